@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds what is missing and starts Stompvale. Arguments go to the game (see ./run.sh --help).
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/deps.sh
+stompvale_install_deps
+cmake --preset default >/dev/null
+cmake --build --preset default --target stompvale
+exec build/default/stompvale "$@"

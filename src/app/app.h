@@ -1,0 +1,14 @@
+#pragma once
+// The command line of the stompvale executable: parses it and starts the game in the window or
+// headless. main() is only a call to RunApp.
+
+namespace Stompvale {
+
+struct GameHooks;
+
+// Everything the game contributes to a run: scenes, services, script steps, report sections.
+GameHooks StompvaleHooks();
+
+int RunApp(int argc, char** argv);
+
+}  // namespace Stompvale

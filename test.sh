@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds Stompvale and runs every test. ./test.sh --sanitize runs them under the address and
+# undefined-behaviour sanitizers instead.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/deps.sh
+stompvale_install_deps
+
+preset=default
+case "${1:-}" in
+  "") ;;
+  --sanitize) preset=sanitize ;;
+  *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;;
+esac
+
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"
+ctest --preset "$preset"
+
+# The save-file reader must survive anything: a short fuzzing run on every test.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target nrbf_fuzz
+tools/fuzz.sh 30
