@@ -1,6 +1,6 @@
 #pragma once
 // The engine's math types: Vector2, Vector3, Vector4, Quaternion, Matrix4x4 and the scalar
-// helpers of Mathf, with the conventions the specification's numbers assume (DESIGN.md §4):
+// helpers of Mathf, with the conventions the game's numbers assume:
 //
 // - Left-handed coordinates: +X right, +Y up, +Z forward. Cross(right, up) = forward.
 // - Euler angles are in degrees and are applied Z first, then X, then Y:
@@ -40,8 +40,8 @@ struct Mathf {
   static constexpr float PI = 3.14159265358979323846f;
   static constexpr float Deg2Rad = PI / 180.0f;
   static constexpr float Rad2Deg = 180.0f / PI;
-  // The smallest positive float (a denormal, 1.4e-45), as in the engine the specification was
-  // written for. This is NOT the machine epsilon (FLT_EPSILON, 1.19e-7).
+  // The smallest positive float (a denormal, 1.4e-45), the tolerance floor of Approximately.
+  // This is NOT the machine epsilon (FLT_EPSILON, 1.19e-7).
   static constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
   static constexpr float Infinity = std::numeric_limits<float>::infinity();
   static constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();

@@ -43,6 +43,29 @@ void Guarded(const char* what, F&& f) {
   }
 }
 
+enum class Visit { Into, Past, Stop };
+
+// Walks objects parent first in sibling order; false when the visitor stopped the walk.
+template <class F>
+bool WalkTree(GameObject& o, F& visit) {
+  const Visit v = visit(o);
+  if (v == Visit::Stop) return false;
+  if (v == Visit::Into) {
+    for (const auto& child : o.Children()) {
+      if (!WalkTree(*child, visit)) return false;
+    }
+  }
+  return true;
+}
+
+template <class F>
+bool WalkScene(const Scene& scene, F&& visit) {
+  for (const auto& root : scene.Roots()) {
+    if (!WalkTree(*root, visit)) return false;
+  }
+  return true;
+}
+
 int64_t ToMicros(double seconds) {
   return seconds > 0 ? static_cast<int64_t>(std::llround(seconds * 1e6)) : 0;
 }
@@ -312,23 +335,16 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
 
 void Engine::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out,
                             bool firstOnly) const {
-  std::vector<const GameObject*> stack;
   for (const Scene* scene : {active_.get(), persistent_.get()}) {
-    for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) {
-      stack.push_back(it->get());
-    }
-    while (!stack.empty()) {
-      const GameObject* o = stack.back();
-      stack.pop_back();
-      if (!o->activeInHierarchy_) continue;
-      if (o->tag_ == tag) {
-        out.push_back(const_cast<GameObject*>(o));
-        if (firstOnly) return;
+    const bool stopped = !WalkScene(*scene, [&](GameObject& o) {
+      if (!o.activeInHierarchy_) return Visit::Past;
+      if (o.tag_ == tag) {
+        out.push_back(&o);
+        if (firstOnly) return Visit::Stop;
       }
-      for (auto c = o->children_.rbegin(); c != o->children_.rend(); ++c) {
-        stack.push_back(c->get());
-      }
-    }
+      return Visit::Into;
+    });
+    if (stopped) return;
   }
 }
 
@@ -399,23 +415,15 @@ void Engine::RefreshHierarchy(GameObject& root) {
 
 void Engine::SetAppPaused(bool paused) {
   appPaused_ = paused;
-  std::vector<Ref<Component>> targets;
-  std::vector<const GameObject*> stack;
-  for (const Scene* scene : {active_.get(), persistent_.get()}) {
-    for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) {
-      stack.push_back(it->get());
-    }
-  }
   // The services kept across loads hear it first, then the scene, each parent before its children.
-  while (!stack.empty()) {
-    const GameObject* o = stack.back();
-    stack.pop_back();
-    for (auto& c : o->components_) {
-      if (c->live_) targets.emplace_back(c.get());
-    }
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
-      stack.push_back(it->get());
-    }
+  std::vector<Ref<Component>> targets;
+  for (const Scene* scene : {persistent_.get(), active_.get()}) {
+    WalkScene(*scene, [&](GameObject& o) {
+      for (auto& c : o.components_) {
+        if (c->live_) targets.emplace_back(c.get());
+      }
+      return Visit::Into;
+    });
   }
   for (auto& target : targets) {
     if (Component* c = target.Get(); c && c->live_) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/nrbf.h"
+#include "platform/nrbf/format.h"
 
 // Save files come from players' machines, so the reader treats every byte as hostile. It first
 // reads the records into a flat table (no recursion: member values are one record deep), then
@@ -11,13 +12,6 @@
 
 namespace Stompvale::Nrbf {
 namespace {
-
-constexpr uint8_t kTypePrimitive = 0;
-constexpr uint8_t kTypeString = 1;
-constexpr uint8_t kTypeSystemClass = 3;
-constexpr uint8_t kTypePrimitiveArray = 7;
-constexpr uint8_t kPrimitiveBoolean = 1;
-constexpr uint8_t kPrimitiveInt32 = 8;
 
 struct Malformed {
   std::string what;

@@ -3,17 +3,10 @@
 #include <map>
 
 #include "platform/nrbf.h"
+#include "platform/nrbf/format.h"
 
 namespace Stompvale::Nrbf {
 namespace {
-
-// BinaryTypeEnum and PrimitiveTypeEnum values the writer needs.
-constexpr uint8_t kTypePrimitive = 0;
-constexpr uint8_t kTypeString = 1;
-constexpr uint8_t kTypeSystemClass = 3;
-constexpr uint8_t kTypePrimitiveArray = 7;
-constexpr uint8_t kPrimitiveBoolean = 1;
-constexpr uint8_t kPrimitiveInt32 = 8;
 
 // The formatter gives the root id 1 and its library id 2; later objects count up from 3.
 constexpr int32_t kRootId = 1;

@@ -90,7 +90,8 @@ std::optional<WriteResult> FillTemp(const fs::path& temp, std::span<const uint8_
     return Abandon(temp, SystemError("cannot write", temp, err));
   if (stopAfter == WriteStep::TempWritten) return Stopped(WriteStep::TempWritten);
 
-  if (::fsync(fd.get()) != 0) return Abandon(temp, SystemError("cannot sync", temp, errno));
+  // fdatasync still flushes the size, which is all a reader needs of the metadata.
+  if (::fdatasync(fd.get()) != 0) return Abandon(temp, SystemError("cannot sync", temp, errno));
   if (int err = fd.Close()) return Abandon(temp, SystemError("cannot close", temp, err));
   if (stopAfter == WriteStep::TempSynced) return Stopped(WriteStep::TempSynced);
   return std::nullopt;

@@ -1,0 +1,90 @@
+// The save file: serialising, the synced atomic write, and reading it back.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/runtime.h"
+#include "profile/game_constants.h"
+#include "profile/game_data_handler.h"
+
+namespace Stompvale {
+namespace {
+
+struct SaveDir {
+  SaveDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "stompvale-bench-XXXXXX").string();
+    path = ::mkdtemp(pattern.data());
+    SetPersistentDataPath(path);
+    Log::SetEcho(false);
+  }
+  ~SaveDir() { std::filesystem::remove_all(path); }
+  std::filesystem::path path;
+};
+
+GameData Played() {
+  GameData data;
+  data.CashPref = 123456;
+  data.UnlockedLevel = 9;
+  data.DailyBonusTime = "12/22/2026 20:00:00";
+  return data;
+}
+
+void BM_SaveSerialise(benchmark::State& state) {
+  const GameData data = Played();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(GameDataToFile(data));
+}
+BENCHMARK(BM_SaveSerialise);
+
+// What a pause costs: serialise, write the temp file, sync it, keep the backup, rename, sync
+// the folder.
+void BM_SaveWrite(benchmark::State& state) {
+  SaveDir dir;
+  Engine engine;
+  GameDataHandler handler;
+  handler.GameData = Played();
+  const std::string path = GameConstants_Tessaly::LocalGameDataPath();
+  for (auto _ : state)
+    handler.SetLocalData(path, *handler.GameData);
+}
+BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMicrosecond);
+
+// The floor under it: the same bytes written, synced and renamed with bare system calls.
+void BM_BareSyncedRename(benchmark::State& state) {
+  SaveDir dir;
+  const std::vector<uint8_t> bytes = GameDataToFile(Played());
+  const std::string target = (dir.path / "bare.dat").string(), temp = target + ".tmp";
+  for (auto _ : state) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
+    ::fdatasync(fd);
+    ::close(fd);
+    ::rename(temp.c_str(), target.c_str());
+    const int folder = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY);
+    ::fsync(folder);
+    ::close(folder);
+  }
+}
+BENCHMARK(BM_BareSyncedRename)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveRead(benchmark::State& state) {
+  SaveDir dir;
+  Engine engine;
+  GameDataHandler handler;
+  handler.GameData = Played();
+  const std::string path = GameConstants_Tessaly::LocalGameDataPath();
+  handler.SetLocalData(path, *handler.GameData);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(handler.getLocalGameData(path));
+}
+BENCHMARK(BM_SaveRead)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace Stompvale
