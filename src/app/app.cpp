@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "content/scenes.h"
 #include "platform/headless/runner.h"
 
 namespace Stompvale {
@@ -26,7 +27,21 @@ int RunApp(int argc, char** argv) {
       ->type_name("DIR");
   cli.add_option("--seed", options.seed, "Seed of the game's random generator (default 1)")
       ->type_name("N");
-  cli.add_option("--scene", options.scene, "Start in the scene called NAME")->type_name("NAME");
+  auto* sceneOption =
+      cli.add_option("--scene", options.scene, "Start in the scene called NAME")->type_name("NAME");
+  LaunchLevel launch;
+  auto* levelOption =
+      cli.add_option("--level", launch.level,
+                     "Start level N (1 to 22) straight away, through the loading scene, as if "
+                     "chosen in the menus")
+          ->type_name("N")
+          ->check(CLI::Range(1, 22))
+          ->excludes(sceneOption);
+  cli.add_option("--dino", launch.dino,
+                 "Play the level with dinosaur N (1 to 9) of the shop; with --level (default 1)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 9))
+      ->needs(levelOption);
   auto* secondsOption =
       cli.add_option("--seconds", seconds, "Headless: run this many seconds of real time")
           ->type_name("S")
@@ -70,7 +85,8 @@ int RunApp(int argc, char** argv) {
   if (!report.empty()) options.report = report;
   if (*secondsOption) options.seconds = seconds;
   if (*framesOption) options.frames = frames;
-  return RunHeadless(options, StompvaleHooks());
+  if (launch.level > 0 && launch.dino == 0) launch.dino = 1;
+  return RunHeadless(options, StompvaleHooks(launch));
 }
 
 }  // namespace Stompvale

@@ -5,9 +5,10 @@
 namespace Stompvale {
 
 struct GameHooks;
+struct LaunchLevel;
 
 // Everything the game contributes to a run: scenes, services, script steps, report sections.
-GameHooks StompvaleHooks();
+GameHooks StompvaleHooks(LaunchLevel launch);
 
 int RunApp(int argc, char** argv);
 

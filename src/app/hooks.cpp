@@ -2,19 +2,24 @@
 
 #include "app/app.h"
 #include "content/scenes.h"
+#include "level/level_report.h"
 #include "platform/headless/runner.h"
 #include "platform/native.h"
 #include "profile/profile_report.h"
 
 namespace Stompvale {
 
-GameHooks StompvaleHooks() {
+GameHooks StompvaleHooks(LaunchLevel launch) {
   GameHooks hooks;
-  hooks.setUp = [](Engine& engine) { RegisterScenes(engine); };
+  hooks.setUp = [launch](Engine& engine) { RegisterScenes(engine, launch); };
   hooks.firstScene = kStartScene;
+  hooks.actions = LevelScriptActions();
   hooks.reportSections = {
       {"profile", [] { return nlohmann::json(ProfileReport()); }},
       {"save", [] { return nlohmann::json(SaveReport()); }},
+      {"pages", [] { return nlohmann::json(PagesReport()); }},
+      {"hud", [] { return nlohmann::json(HudReport()); }},
+      {"level", [] { return nlohmann::json(LevelReport()); }},
       {"toasts", [] { return nlohmann::json(NativeLibrary::Toasts()); }},
   };
   return hooks;

@@ -12,7 +12,18 @@ class Scene;
 // The scene the app opens with: it creates the services that live for the whole run.
 inline const std::string kStartScene = "SampleScene";
 
-void RegisterScenes(Engine& engine);
-void BuildStartScene(Scene& scene);
+// A level to open straight after start-up, as if chosen in the menus (the command line's
+// --level and --dino); zeros for the normal start.
+struct LaunchLevel {
+  int level = 0;
+  int dino = 0;
+};
+
+void RegisterScenes(Engine& engine, LaunchLevel launch = {});
+void BuildStartScene(Scene& scene, LaunchLevel launch);
+void BuildLoadingScene(Scene& scene);
+void BuildCityScene(Scene& scene);
+void BuildEgyptScene(Scene& scene);
+void BuildSeaScene(Scene& scene);
 
 }  // namespace Stompvale

@@ -4,23 +4,48 @@
 
 #include "content/scenes.h"
 #include "platform/runtime.h"
+#include "platform/scene.h"
 #include "profile/game_data_handler.h"
 #include "profile/global_varibales.h"
+#include "profile/scene_names.h"
 #include "services/plugin_manager.h"
 #include "services/tessaly_lib_handler.h"
 
 namespace Stompvale {
 
-void BuildStartScene(Scene&) {
+namespace {
+// Opens a chosen level once the services have started and the save is loaded, the way the
+// dinosaur selection does: the choice goes into the profile, the loading scene loads its theme.
+class LevelLauncher : public Component {
+ public:
+  LaunchLevel launch;
+
+  void OnStart() override {
+    GlobalVaribales* profile = GlobalVaribales::Instance;
+    if (!profile) return;
+    profile->SelectedLevel = launch.level;
+    profile->SelectedDino = launch.dino;
+    GlobalVaribales::NextSceneToLoad = profile->ReturnGamePlayScene();
+    Scenes::Load(SceneNames::Loading);
+  }
+};
+}  // namespace
+
+void BuildStartScene(Scene&, LaunchLevel launch) {
   GameObject& services = CreateObject("PluginManager");
   services.AddComponent<GameDataHandler>();
   services.AddComponent<GlobalVaribales>();
   services.AddComponent<TessalyLibHandler_Tessaly>();
   services.AddComponent<PluginManager>();
+  if (launch.level > 0) CreateObject("LevelLauncher").AddComponent<LevelLauncher>().launch = launch;
 }
 
-void RegisterScenes(Engine& engine) {
-  engine.RegisterScene(kStartScene, BuildStartScene);
+void RegisterScenes(Engine& engine, LaunchLevel launch) {
+  engine.RegisterScene(kStartScene, [launch](Scene& scene) { BuildStartScene(scene, launch); });
+  engine.RegisterScene(SceneNames::Loading, BuildLoadingScene);
+  engine.RegisterScene(SceneNames::CityLevels, BuildCityScene);
+  engine.RegisterScene(SceneNames::EgyptLevels, BuildEgyptScene);
+  engine.RegisterScene(SceneNames::SeaLevels, BuildSeaScene);
 }
 
 }  // namespace Stompvale

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine.h"
@@ -25,6 +26,8 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   // After the components' physics-step callbacks: step the world, then deliver its events.
   virtual void PhysicsStep(float /*step*/) {}
+  // After the components' frame callbacks, before timed calls and routines.
+  virtual void Frame() {}
   // After the destruction flush, once per frame.
   virtual void Draw() {}
 };
@@ -96,6 +99,10 @@ class Engine {
   void Shutdown();
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
+  // The engine's own instance of a system (tweens, audio, UI), made on first use and destroyed
+  // after the scenes, so components may still reach it from their destroyed callbacks.
+  template <class T>
+  T& System();
 
   // ---- clocks (read through Time) ----
   struct Clock {
@@ -187,6 +194,12 @@ class Engine {
   bool RoutineAlive(RoutineId id) const;
 
   static std::atomic<Engine*> current_;
+  static std::size_t NextSystemType();
+  template <class T>
+  static std::size_t SystemType() {
+    static const std::size_t type = NextSystemType();
+    return type;
+  }
 
   EngineSettings settings_;
   Clock clock_;
@@ -229,8 +242,21 @@ class Engine {
 
   std::vector<Ref<EngineObject>> destroyQueue_, destroyRunning_;
   std::vector<EngineSystem*> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;  // by SystemType
   bool appPaused_ = false;
   bool shutDown_ = false;
 };
+
+template <class T>
+T& Engine::System() {
+  static_assert(std::is_base_of_v<EngineSystem, T>);
+  const std::size_t type = SystemType<T>();
+  if (type >= ownedSystems_.size()) ownedSystems_.resize(type + 1);
+  if (!ownedSystems_[type]) {
+    ownedSystems_[type] = std::make_unique<T>();
+    AddSystem(ownedSystems_[type].get());
+  }
+  return static_cast<T&>(*ownedSystems_[type]);
+}
 
 }  // namespace Stompvale

@@ -1,10 +1,12 @@
 #pragma once
 // The app's one service component, kept across every scene load: the start-up and the facade
-// through which game code reaches the toast line (ads and the other services come later).
+// through which game code reaches the toast line, ads, store links and shares.
 
 #include <string>
 
 #include "platform/engine.h"
+#include "services/native_share.h"
+#include "services/reward_type.h"
 
 namespace Stompvale {
 
@@ -15,7 +17,21 @@ class PluginManager : public Component {
   // The scene the offline start-up opens once the save record is loaded; empty: stay.
   std::string NextScene;
 
+  // Set by the connectivity check; the offline start-up leaves it false for the whole run.
+  bool isInternetAvailable = false;
+
   void ShowToast(const std::string& msg);
+
+  // Ads and store links. Until the ad networks and the store are wired in, each request is
+  // written to the log and nothing is shown, so no reward is ever paid for an unseen video.
+  void RequestRewardedVideoAd();
+  void RequestInterstitial(int index);
+  void ShowRewardedVideoAd(RewardType_Tessaly type);
+  void ShowLevelCompletedInterstitialAd();
+  void ShowLevelFailedInterstitialAd();
+  void RateUS();
+  void MoreGames();
+  void NativeShare(enum NativeShare share);
 
   void OnCreate() override;
   void OnStart() override;

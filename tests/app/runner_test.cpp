@@ -8,9 +8,11 @@
 #include <fstream>
 
 #include "app/app.h"
+#include "content/scenes.h"
 #include "platform/files.h"
 #include "platform/headless/runner.h"
 #include "platform/log.h"
+#include "profile/game_data.h"
 #include "profile/global_varibales.h"
 #include "support/temp_dir.h"
 
@@ -93,6 +95,12 @@ TEST(Runner, BadInputExitsWithCodeTwoAndSaysWhy) {
       {"unknown flag", "", "--fly", "--fly"},
       {"unknown scene", "", "--scene Nowhere", "Nowhere"},
       {"seconds and frames", "", "--seconds 1 --frames 2", "excludes"},
+      {"bad click", R"([{"at": 1, "click": 3}])", "", "object path"},
+      {"unknown kill", R"([{"at": 1, "kill": "Dragons"}])", "", "must name a kind"},
+      {"bad kill count", R"([{"at": 1, "kill": "Humans", "count": 0}])", "", "\"count\""},
+      {"level out of range", "", "--level 23", "--level"},
+      {"dino without level", "", "--dino 2", "--dino"},
+      {"dino out of range", "", "--dino 10 --level 3", "--dino"},
   };
   for (const Case& c : cases) {
     std::string arguments = "--headless --data-dir " + dir.Path().string() + " " + c.arguments;
@@ -110,7 +118,7 @@ TEST(Runner, HelpListsEveryFlagAndTheWindowSaysItIsNotThereYet) {
   const Outcome help = RunGame("--help");
   EXPECT_EQ(help.exitCode, 0);
   for (const char* flag : {"--headless", "--data-dir", "--seed", "--scene", "--seconds", "--frames",
-                           "--script", "--report"}) {
+                           "--script", "--report", "--level", "--dino"}) {
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
   }
   const Outcome window = RunGame("");
@@ -120,7 +128,7 @@ TEST(Runner, HelpListsEveryFlagAndTheWindowSaysItIsNotThereYet) {
 
 // A designer's script step that adds cash, to see progress survive the end of a run.
 GameHooks HooksWithCashStep() {
-  GameHooks hooks = StompvaleHooks();
+  GameHooks hooks = StompvaleHooks({});
   hooks.actions["cash"] = {
       [](const nlohmann::json& s) {
         return s["cash"].is_number_integer() ? std::string() : std::string("cash must be whole");
@@ -146,6 +154,76 @@ TEST(Runner, ProgressMadeInARunIsThereInTheNext) {
   ASSERT_EQ(RunHeadless(options, HooksWithCashStep()), 0);
   EXPECT_EQ(ReadJson(dir / "second.json")["profile"]["GetCoins"], 500);
   Log::SetEcho(true);
+}
+
+// A level played from the command line the way a designer tries one: the tutorial is over in
+// the save, --level opens the level through the loading scene, the script plays it.
+nlohmann::json PlayLevel(const TempDir& dir, int level, double seconds, const std::string& steps) {
+  GameData played = GameData::Blank();
+  played.HelpValue = 1;
+  played.UnlockedLevel = level;
+  const std::vector<uint8_t> file = GameDataToFile(played);
+  std::ofstream(dir / "GameData.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  Write(dir / "level.json", steps);
+  HeadlessOptions options;
+  options.dataDir = dir.Path();
+  options.seconds = seconds;
+  options.script = dir / "level.json";
+  options.report = dir / "report.json";
+  EXPECT_EQ(RunHeadless(options, StompvaleHooks({level, 1})), 0);
+  Log::SetEcho(true);
+  return ReadJson(dir / "report.json");
+}
+
+TEST(Runner, AScriptedCityLevelEndsOnTheLevelCompletePageWithTheCashPaid) {
+  TempDir dir;
+  // Level 4: five humans and two vehicles; 500 + 100 points and a bonus of 2000.
+  const nlohmann::json r = PlayLevel(dir, 4, 8, R"([
+      {"at": 2.5, "click": "MissionPage/Start"},
+      {"at": 3, "kill": "Humans", "count": 5},
+      {"at": 3.5, "kill": "Vehicles", "count": 2}])");
+  ASSERT_TRUE(r.is_object());
+  EXPECT_EQ(r["scene"], "City_Theme");
+  ASSERT_EQ(r["pages"].size(), 1u) << r["pages"];
+  EXPECT_EQ(r["pages"][0]["page"], "LevelCompletePage");
+  EXPECT_NE(std::find(r["pages"][0]["buttons"].begin(), r["pages"][0]["buttons"].end(),
+                      "LevelCompletePage/Next"),
+            r["pages"][0]["buttons"].end());
+  EXPECT_EQ(r["hud"]["shown"], false);
+  EXPECT_EQ(r["level"]["isLevelFinished"], true);
+  EXPECT_EQ(r["level"]["targets"][0]["collectedCount"], 5);
+  EXPECT_EQ(nlohmann::json::parse(r["save"].get<std::string>())["CashPref"], 2600);
+  EXPECT_EQ(nlohmann::json::parse(r["save"].get<std::string>())["UnlockedLevel"], 5);
+}
+
+TEST(Runner, ACityLevelWhoseClockRunsOutOfflineEndsOnTheLevelFailedPage) {
+  TempDir dir;
+  const nlohmann::json r = PlayLevel(dir, 7, 190, R"([
+      {"at": 2.5, "click": "MissionPage/Start"},
+      {"at": 4, "kill": "Humans", "count": 2}])");
+  ASSERT_TRUE(r.is_object());
+  ASSERT_EQ(r["pages"].size(), 1u) << r["pages"];
+  EXPECT_EQ(r["pages"][0]["page"], "LevelFailPage");
+  EXPECT_EQ(r["level"]["StartTimer"], false);
+  EXPECT_EQ(r["level"]["isLevelFinished"], false);
+  EXPECT_EQ(r["profile"]["Score"], 200);
+  EXPECT_EQ(nlohmann::json::parse(r["save"].get<std::string>())["CashPref"], 0);
+}
+
+TEST(Runner, TheMidRunReportShowsTheHudAndTheMissionsAsThePlayerSeesThem) {
+  TempDir dir;
+  const nlohmann::json r = PlayLevel(dir, 4, 4, R"([
+      {"at": 2.5, "click": "MissionPage/Start"},
+      {"at": 3.5, "kill": "Humans", "count": 2}])");
+  ASSERT_TRUE(r.is_object());
+  EXPECT_TRUE(r["pages"].empty()) << r["pages"];
+  EXPECT_EQ(r["hud"]["shown"], true);
+  EXPECT_EQ(r["hud"]["missions"]["Humans"], "2/5");
+  EXPECT_EQ(r["hud"]["missions"]["Vehicles"], "0/2");
+  EXPECT_EQ(r["hud"]["scorePopup"], "+100");
+  EXPECT_EQ(r["hud"]["clock"], "2:28");
+  EXPECT_EQ(r["level"]["isGameStarted"], true);
 }
 
 }  // namespace

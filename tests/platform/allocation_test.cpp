@@ -1,10 +1,12 @@
-// Steady play must not touch the heap: frames, timed calls, routines and pooled objects going in
-// and out of use all reuse their memory. A counting global allocator checks it exactly.
+// Steady play must not touch the heap: frames, timed calls, routines, tweens, pooled objects going
+// in and out of use and a running level all reuse their memory. A counting global allocator
+// checks it exactly.
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "level/level_fixture.h"
 #include "platform/recorder.h"
 
 namespace {
@@ -85,11 +87,30 @@ TEST_F(AllocationTest, SteadyPlayAllocatesNothing) {
   for (int i = 0; i < 120; ++i)
     engine.Frame(kFrame);  // warm up: lists, heaps and pools grow
 
+  allocations = 0;
   counting = true;
   for (int i = 0; i < 600; ++i)
     engine.Frame(kFrame);
   counting = false;
   EXPECT_EQ(allocations.load(), 0);
+}
+
+class LevelAllocationTest : public LevelFixture {};
+
+TEST_F(LevelAllocationTest, ARunningLevelAllocatesNothing) {
+#ifndef STOMPVALE_COUNT_ALLOCATIONS
+  GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+#endif
+  Play(1, false);  // the tutorial's first level: the clock ticks and the help arrow swings
+  StartRun();
+  Seconds(2);
+
+  allocations = 0;
+  counting = true;
+  Seconds(10);
+  counting = false;
+  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(Clock().TimerText->text, "2:47");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// A game started the way the app starts it: a fresh data dir and the start scene with its
-// services, whose start loads the save. Restart() ends the run (saving) and starts a new one.
+// A game started the way the app starts it: a fresh data dir with its stored settings and the
+// start scene with its services, whose start loads the save. Restart() ends the run (saving) and
+// starts a new one.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "platform/native.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
+#include "platform/settings.h"
 #include "profile/game_constants.h"
 #include "profile/game_data_handler.h"
 #include "profile/global_varibales.h"
@@ -28,9 +30,12 @@ class SaveFixture : public ::testing::Test {
     Log::ClearRecent();
     NativeLibrary::ClearToasts();
     SetPersistentDataPath(dir.Path());
+    settings = std::make_unique<StoredSettings>(dir / kSettingsFileName);
+    Settings::SetCurrent(settings.get());
   }
   void TearDown() override {
     engine.reset();
+    Settings::SetCurrent(nullptr);
     Log::SetEcho(true);
   }
 
@@ -64,6 +69,7 @@ class SaveFixture : public ::testing::Test {
   GameData& Record() { return *GameDataHandler::Instance->GameData; }
 
   TempDir dir;
+  std::unique_ptr<StoredSettings> settings;
   std::unique_ptr<Engine> engine;
 };
 

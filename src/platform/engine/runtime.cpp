@@ -133,6 +133,8 @@ Engine::~Engine() {
   for (RoutineSlot& slot : routines_) {
     if (slot.handle) slot.handle.destroy();
   }
+  systems_.clear();
+  ownedSystems_.clear();
   Engine* self = this;
   current_.compare_exchange_strong(self, nullptr);
 }
@@ -452,6 +454,11 @@ void Engine::RemoveSystem(EngineSystem* system) {
   std::erase(systems_, system);
 }
 
+std::size_t Engine::NextSystemType() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 void Engine::SetTimeScale(float scale) {
   clock_.scale = std::max(0.0f, scale);
 }
@@ -474,6 +481,8 @@ void Engine::FrameMicros(int64_t realMicros) {
   StartComponents();
   PhysicsSteps();
   Walk(frameList_, 1);
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->Frame();
   RunTimers();
   RunRoutineLists();
   DrainPosted();
@@ -481,8 +490,8 @@ void Engine::FrameMicros(int64_t realMicros) {
   Input::EndFrame();
   FlushDestroyed();
   ApplySceneChange();
-  for (EngineSystem* system : systems_)
-    system->Draw();
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->Draw();
 }
 
 void Engine::StartComponents() {
@@ -505,8 +514,8 @@ void Engine::PhysicsSteps() {
     clock_.physicsMicros += kPhysicsStepMicros;
     clock_.inPhysicsStep = true;
     Walk(physicsList_, 0);
-    for (EngineSystem* system : systems_)
-      system->PhysicsStep(Time::kPhysicsStep);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+      systems_[i]->PhysicsStep(Time::kPhysicsStep);
     clock_.inPhysicsStep = false;
   }
   // After a stall, drop the steps we couldn't take instead of snowballing into the next frames.

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/ui.h"
 
 namespace Stompvale {
 namespace {
@@ -50,6 +52,27 @@ ScriptActions BasicScriptActions() {
         return std::string();
       },
       [](Engine& engine, const nlohmann::json& s) { engine.SetAppPaused(s["app"] == "pause"); }};
+  // A tap on a button found by its object path, "MissionPage/Start"; one that isn't there or
+  // can't be clicked now is written to the log, as a player's tap on nothing would do nothing.
+  actions["click"] = {
+      [](const nlohmann::json& s) {
+        const auto& v = s["click"];
+        if (!v.is_string() || v.get<std::string>().empty()) {
+          return std::string(
+              "\"click\" must be a button's object path such as \"MissionPage/Start\"");
+        }
+        return std::string();
+      },
+      [](Engine& engine, const nlohmann::json& s) {
+        const std::string path = s["click"].get<std::string>();
+        GameObject* object = engine.Find(path);
+        Button* button = object ? object->GetComponent<Button>() : nullptr;
+        if (!button) {
+          Log::Warn("Script: no button \"{}\" is shown", path);
+        } else if (!button->Click()) {
+          Log::Warn("Script: button \"{}\" can't be clicked now", path);
+        }
+      }};
   return actions;
 }
 

@@ -30,8 +30,8 @@ struct ScriptStep {
   nlohmann::json args;  // the whole step object
 };
 
-// The keyboard and app steps every run understands: "press", "hold" (with "seconds"), "release",
-// "app" ("pause" or "resume").
+// The steps every run understands: "press", "hold" (with "seconds"), "release" for keys, "app"
+// ("pause" or "resume"), and "click" for a button by its object path.
 ScriptActions BasicScriptActions();
 
 // Parses a script; on failure returns nullopt with `error` naming the step and the problem.

@@ -1,0 +1,356 @@
+#include "content/level_scene.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/data.h"
+#include "content/dinosaurs.h"
+#include "content/ui_kit.h"
+#include "level/game_manager_handler.h"
+#include "level/help_manager.h"
+#include "level/level_complete.h"
+#include "level/level_manager_handler.h"
+#include "level/level_time_manager.h"
+#include "level/mission_panal.h"
+#include "level/target_manager.h"
+#include "level/ui_handler.h"
+#include "menus/free_cashpage.h"
+#include "menus/sound_manager.h"
+#include "platform/audio.h"
+#include "platform/scene.h"
+
+namespace Stompvale {
+
+namespace {
+using namespace UiKit;
+using Kind = LevelManagerHandler::TargetTypes;
+using Json = nlohmann::json;
+
+constexpr int kKinds = LevelManagerHandler::Kong + 1;  // the kinds a mission can count
+constexpr std::array<const char*, kKinds> kKindObjects = {
+    "Humans", "Vehicles", "Soldiers", "Tanks", "Jeeps", "Drones", "Helicopters", "Kong"};
+constexpr std::array<Color, kKinds> kKindColors = {
+    Color::Hex(0xe8b48a), Color::Hex(0x4f8fd6), Color::Hex(0x6b8e3a), Color::Hex(0x5d6b3a),
+    Color::Hex(0x9a7b4f), Color::Hex(0x9aa3ad), Color::Hex(0x48525e), Color::Hex(0x5a3b2a)};
+
+Vector3 Ground(const Json& xz) {
+  return {xz.at(0).get<float>(), 0, xz.at(1).get<float>()};
+}
+Vector3 Flat(const Json& xy) {
+  return {xy.at(0).get<float>(), xy.at(1).get<float>(), 0};
+}
+
+// The run flow's button: a click sound, then the operation.
+std::function<void()> Run(GameManagerHandler& run, void (GameManagerHandler::*operation)()) {
+  return [&run, operation] {
+    run.PlayButtonSound();
+    (run.*operation)();
+  };
+}
+
+void BuildCatalogue(LevelManagerHandler& catalogue, std::string_view levelsFile) {
+  const Json data = Json::parse(ContentData(levelsFile));
+  GameObject& levels = CreateObject("Levels");
+  int index = 0;
+  for (const Json& entry : data.at("levels")) {
+    LevelManagerHandler::LevelDetails level;
+    level.LevelNo = entry.value("label", "");
+    GameObject& group = CreateObject("Level" + std::to_string(++index), &levels.Tf());
+    GameObject& start = CreateObject("PlayerPosition", &group.Tf());
+    start.Tf().SetPosition(Ground(entry.at("player")));
+    int point = 0;
+    for (const Json& at : entry.value("spawnPoints", Json::array())) {
+      GameObject& marker = CreateObject("SpawnPoint" + std::to_string(point++), &group.Tf());
+      marker.Tf().SetPosition(Ground(at));
+      level.EnemySpawnPoints->push_back(marker);
+    }
+    group.SetActive(false);
+    level.LevelObjects = group;
+    level.PlayerPosition = start;
+    level.LevelTime = entry.value("time", 120);
+    level.HumansCount = entry.value("humans", 0);
+    level.VehiclesCount = entry.value("vehicles", 0);
+    level.ArmysCount = entry.value("armys", 0);
+    level.TanksCount = entry.value("tanks", 0);
+    level.JeepsCount = entry.value("jeeps", 0);
+    level.DronesCount = entry.value("drones", 0);
+    level.HelicopterCount = entry.value("helicopters", 0);
+    level.KongCount = entry.value("kongs", 0);
+    level.Survival = entry.value("survival", false);
+    catalogue.LevelDetail.push_back(std::move(level));
+  }
+}
+
+std::shared_ptr<const AudioClip> Clip(const char* name, float seconds) {
+  return std::make_shared<const AudioClip>(AudioClip{name, seconds});
+}
+
+void BuildSounds(GameObject& owner) {
+  SoundManager& sounds = owner.AddComponent<SoundManager>();
+  auto source = [&owner](std::shared_ptr<const AudioClip> clip) {
+    AudioSource& s = owner.AddComponent<AudioSource>();
+    s.clip = std::move(clip);
+    return Ref<AudioSource>(s);
+  };
+  sounds.LevelComplete = source(Clip("LevelComplete", 2.5f));
+  sounds.LevelFail = source(Clip("LevelFail", 2.0f));
+  sounds.ButtonSource = source(Clip("ButtonClick", 0.12f));
+}
+
+// The HUD: joystick, action buttons, health, clock, missions, pop-ups and the help panel.
+void BuildHud(GameManagerHandler& run, UIHandler& pages, LevelTimeManager& clock,
+              TargetManager& tracker, MissionPanal& panel) {
+  GameObject& hud = MakeCanvas("Canvas", 0);
+  pages.GameplayCanvas = hud.GetComponent<Canvas>();
+  Transform& root = hud.Tf();
+
+  GameObject& stick = Panel(root, "JoyStick", {-480, -200}, {220, 220}, kPanelLight, "joystick");
+  stick.GetComponent<Image>()->catchesTouches = true;
+  Panel(stick.Tf(), "Knob", Vector2::zero, {90, 90}, kText, "knob");
+  run.JoyStick = stick;
+  run.EatButton = MakeButton(root, "EatButton", "Eat", {540, -80}, {150, 150}, kStop, run,
+                             Run(run, &GameManagerHandler::Eat))
+                      .Owner();
+  run.CrashButton = MakeButton(root, "CrashButton", "Crush", {380, -230}, {150, 150}, kAccent, run,
+                               Run(run, &GameManagerHandler::Crash))
+                        .Owner();
+  run.ThrowButton = MakeButton(root, "ThrowButton", "Throw", {540, -250}, {150, 150}, kGo, run,
+                               Run(run, &GameManagerHandler::Throw))
+                        .Owner();
+  run.ShootButton =
+      MakeButton(root, "ShootButton", "Fire", {380, -60}, {130, 130}, kStop, run, [&run] {
+        run.ShootButtonClick();
+      }).Owner();
+  run.PauseButton = MakeButton(root, "PauseButton", "II", {590, 310}, {80, 80}, kPanelLight, run,
+                               Run(run, &GameManagerHandler::Pause))
+                        .Owner();
+  run.WeaponTarget = Panel(root, "WeaponTarget", Vector2::zero, {64, 64}, kStop, "crosshair");
+
+  GameObject& health = Panel(root, "HealthBar", {-420, 310}, {380, 30}, kPanel);
+  GameObject& fill = Panel(health.Tf(), "Fill", Vector2::zero, {372, 22}, kGo);
+  run.HealthBar = fill.GetComponent<Image>();
+
+  GameObject& timer = Panel(root, "Timer", {0, 310}, {180, 64}, kPanel);
+  clock.TimerObject = timer;
+  clock.TimerText = Label(timer.Tf(), "Text", "0:00", Vector2::zero, {170, 60}, 40);
+
+  GameObject& missions = CreateObject("Missions", &root);
+  missions.Tf().SetLocalPosition({-540, 220, 0});
+  panel.MissionTargetText =
+      Label(missions.Tf(), "Heading", "Missions", {0, 40}, {200, 40}, 28, kAccent).Owner();
+  for (int k = 0; k < kKinds; ++k) {
+    GameObject& entry =
+        Panel(missions.Tf(), kKindObjects[k], {0, -48.0f * float(k)}, {190, 44}, kPanel);
+    Panel(entry.Tf(), "Icon", {-70, 0}, {36, 36}, kKindColors[k], kKindObjects[k]);
+    panel.MissionTargets.push_back(entry);
+    panel.MissionTexts.push_back(Label(entry.Tf(), "Count", "0/0", {25, 0}, {130, 40}, 28));
+  }
+  panel.SurviveText = Label(root, "SurviveText", "", {-440, 260}, {400, 44}, 30, kAccent);
+  clock.SurviveTimer = Label(root, "SurviveTimer", "", {-440, 215}, {200, 44}, 34);
+
+  GameObject& popup = CreateObject("ScorePopup", &root);
+  popup.Tf().SetLocalPosition({0, 170, 0});
+  tracker.ScoreTextObject = popup;
+  tracker.ScoreTextIngame = Label(popup.Tf(), "Text", "", Vector2::zero, {240, 70}, 56, kAccent);
+  popup.SetActive(false);
+
+  GameObject& upgrade = Panel(root, "DinoUpgradeText", {0, 80}, {620, 60}, kPanel);
+  Label(upgrade.Tf(), "Text", "Too strong for this dinosaur: upgrade it in the shop!",
+        Vector2::zero, {600, 56}, 28, kAccent);
+  upgrade.SetActive(false);
+  run.DinoUpgradeText = upgrade;
+}
+
+void BuildHelpPanel(Transform& hud) {
+  const Json data = Json::parse(ContentData("tutorial.json"));
+  GameObject& panelObject = CreateObject("HelpPanel", &hud);
+  HelpManager& help = panelObject.AddComponent<HelpManager>();
+  help.HelpText = Label(panelObject.Tf(), "Text", "", {0, 230}, {900, 64}, 34);
+  help.Arrow = Panel(panelObject.Tf(), "Arrow", Vector2::zero, {48, 72}, kAccent, "arrow");
+  help.ArrowAnim = Panel(panelObject.Tf(), "ArrowAnim", {0, -40}, {160, 60}, kAccent, "swipe");
+  for (const Json& step : data.at("steps")) {
+    HelpProperties p;
+    p.HelpText = step.at("text").get<std::string>();
+    p.IsArrowRequired = step.value("arrow", true);
+    if (p.IsArrowRequired) {
+      p.IntialArrowPosition = Flat(step.at("arrowFrom"));
+      p.EndingArrowPosition = Flat(step.at("arrowTo"));
+      p.ArrowRotation = step.value("arrowRotation", 0.0f);
+    }
+    help.helpProperties.push_back(p);
+  }
+}
+
+void BuildMissionPage(GameManagerHandler& run, UIHandler& pages, LevelTimeManager& clock,
+                      MissionPanal& panel) {
+  PageAnimation& page = MakePage("MissionPage", {760, 560}, "Missions");
+  pages.MissionTargetCanvas = page;
+  Transform& bg = page.BG->Tf();
+  GameObject& list = CreateObject("List", &bg);
+  panel.MissionPanalOnPage = list;
+  for (int k = 0; k < kKinds; ++k) {
+    GameObject& row =
+        Panel(list.Tf(), kKindObjects[k], {0, 170 - 44.0f * float(k)}, {660, 40}, kPanelLight);
+    Panel(row.Tf(), "Icon", {-305, 0}, {32, 32}, kKindColors[k], kKindObjects[k]);
+    panel.MissionTargetsOnPage.push_back(row);
+    panel.MissionTextOnPage.push_back(Label(row.Tf(), "Text", "", {-60, 0}, {420, 38}, 26));
+    panel.MissionCountTextsOnPage.push_back(Label(row.Tf(), "Count", "", {220, 0}, {120, 38}, 26));
+    panel.TickMarks.push_back(Panel(row.Tf(), "Tick", {300, 0}, {32, 32}, kGo, "tick"));
+  }
+  panel.SurviveTextOnPage = Label(bg, "SurviveText", "", {0, 40}, {660, 60}, 36, kAccent);
+  panel.SurviveTextOnPage->Owner().SetActive(false);
+  AddPageButton(page, "Start", "Start", {0, -220}, kGo, run, [&run, &pages, &clock] {
+    run.PlayButtonSound();
+    pages.MissionPage(false);
+    clock.StartGameTimer();
+  });
+}
+
+void BuildPages(GameManagerHandler& run, UIHandler& pages) {
+  PageAnimation& pause = MakePage("PausePage", {520, 480}, "Paused");
+  pages.PausePageCanvas = pause;
+  AddPageButton(pause, "Resume", "Resume", {0, 90}, kGo, run,
+                Run(run, &GameManagerHandler::UnPause));
+  AddPageButton(pause, "Retry", "Retry", {0, 0}, kAccent, run,
+                Run(run, &GameManagerHandler::Retry));
+  AddPageButton(pause, "Home", "Home", {0, -90}, kPanelLight, run, [&run] {
+    run.PlayButtonSound();
+    run.Home(false);
+  });
+  Button& sound = AddPageButton(pause, "Sound", "Sound", {0, -180}, kPanelLight, run,
+                                Run(run, &GameManagerHandler::SoundButton));
+  run.SoundImage = sound.GetComponent<Image>();
+  run.SoundOnImage.name = "sound_on";
+  run.SoundOffImage.name = "sound_off";
+
+  PageAnimation& revive = MakePage("RevivePage", {640, 460}, "Revive?");
+  pages.ResumePageCanvas = revive;
+  GameObject& reviveContent = CreateObject("Content", &revive.BG->Tf());
+  run.ReviveContentPopup = reviveContent;
+  Label(reviveContent.Tf(), "Text", "Come back with half your health for 500 cash or a video",
+        {0, 70}, {580, 90}, 28);
+  AddPageButton(revive, "ReviveCash", "500 Cash", {-140, -60}, kAccent, run,
+                Run(run, &GameManagerHandler::ResumeWithCash));
+  AddPageButton(revive, "ReviveVideo", "Watch Video", {140, -60}, kGo, run,
+                Run(run, &GameManagerHandler::WatchVideoToResume));
+  AddPageButton(revive, "NoThanks", "No Thanks", {0, -160}, kPanelLight, run,
+                Run(run, &GameManagerHandler::CloseResumePage));
+
+  PageAnimation& failed = MakePage("LevelFailPage", {600, 460}, "Level Failed");
+  pages.LevelFailCanvas = failed;
+  AddPageButton(failed, "Retry", "Retry", {0, 70}, kGo, run, Run(run, &GameManagerHandler::Retry));
+  AddPageButton(failed, "Upgrade", "Change Dino", {0, -20}, kAccent, run,
+                Run(run, &GameManagerHandler::MoveToDinoSelection));
+  AddPageButton(failed, "Home", "Home", {0, -110}, kPanelLight, run, [&run] {
+    run.PlayButtonSound();
+    run.Home(false);
+  });
+
+  PageAnimation& tutorial = MakePage("TutorialCompletePage", {640, 400}, "Tutorial Complete");
+  pages.TutorialCompletedCanvas = tutorial;
+  Label(tutorial.BG->Tf(), "Text", "You are ready to take the city!", {0, 30}, {580, 60}, 30);
+  AddPageButton(tutorial, "Continue", "Continue", {0, -110}, kGo, run,
+                Run(run, &GameManagerHandler::TutorialCompleteButtonClick));
+
+  PageAnimation& rate = MakePage("RatePopup", {600, 380}, "Rate Us");
+  pages.RatePopup = rate;
+  run.RateText = Label(rate.BG->Tf(), "Text", "Enjoying the stomping? Please rate us!", {0, 30},
+                       {560, 90}, 28);
+  AddPageButton(rate, "RateUs", "Rate", {-130, -110}, kGo, run,
+                Run(run, &GameManagerHandler::RateUs));
+  AddPageButton(rate, "NoThanks", "Later", {130, -110}, kPanelLight, run,
+                Run(run, &GameManagerHandler::RateAndShareClose));
+
+  PageAnimation& share = MakePage("SharePopup", {600, 380}, "Share");
+  pages.SharePopup = share;
+  run.ShareText = Label(share.BG->Tf(), "Text", "Show your friends what your dinosaur did!",
+                        {0, 30}, {560, 90}, 28);
+  AddPageButton(share, "ShareUs", "Share", {-130, -110}, kGo, run,
+                Run(run, &GameManagerHandler::ShareUs));
+  AddPageButton(share, "Close", "Close", {130, -110}, kPanelLight, run, [&run, &pages] {
+    run.PlayButtonSound();
+    pages.SharePage(false);
+  });
+}
+
+void BuildEndPages(GameManagerHandler& run, UIHandler& pages) {
+  PageAnimation& freeCash = MakePage("FreeCashPage", {640, 460}, "Free Cash");
+  pages.BeforeLevelCompleteCanvas = freeCash;
+  FreeCashpage& claim = freeCash.Owner().AddComponent<FreeCashpage>();
+  GameObject& content = CreateObject("Content", &freeCash.BG->Tf());
+  run.FreeCashContentPopup = content;
+  Label(content.Tf(), "Text", "Grab 500 cash before you go on", {0, 90}, {580, 60}, 30);
+  GameObject& timer = Panel(content.Tf(), "Timer", {0, 40}, {300, 50}, kPanelLight);
+  claim.TimeObject = timer;
+  claim.TimerText = Label(timer.Tf(), "Text", "", Vector2::zero, {290, 46}, 30);
+  claim.ClaimButton =
+      AddPageButton(freeCash, "Claim", "Claim 500", {-140, -60}, kAccent, claim, [&run, &claim] {
+        run.PlayButtonSound();
+        claim.ClaimButtonClick();
+      });
+  AddPageButton(freeCash, "Video", "Watch Video", {140, -60}, kGo, run,
+                Run(run, &GameManagerHandler::WatchVideoToGet500Cash));
+  AddPageButton(freeCash, "Continue", "Continue", {0, -160}, kPanelLight, run,
+                Run(run, &GameManagerHandler::CloseFreeCashPage));
+
+  PageAnimation& complete = MakePage("LevelCompletePage", {700, 540}, "Level Complete");
+  pages.LevelCompleteCanvas = complete;
+  LevelComplete& reward = complete.Owner().AddComponent<LevelComplete>();
+  Transform& bg = complete.BG->Tf();
+  Label(bg, "ScoreCaption", "Score", {-150, 150}, {240, 50}, 30);
+  reward.ScoreText = Label(bg, "ScoreText", "0", {150, 150}, {240, 50}, 36, kAccent);
+  Label(bg, "RewardCaption", "Reward", {-150, 90}, {240, 50}, 30);
+  reward.RewardText = Label(bg, "RewardText", "0", {150, 90}, {240, 50}, 36, kAccent);
+  auto page = [&reward](void (LevelComplete::*operation)()) {
+    return [&reward, operation] {
+      if (SoundManager::Instance) SoundManager::Instance->PlayButtonSound();
+      (reward.*operation)();
+    };
+  };
+  AddPageButton(complete, "Next", "Next", {140, -190}, kGo, reward, page(&LevelComplete::Next));
+  AddPageButton(complete, "Home", "Home", {-140, -190}, kPanelLight, reward,
+                page(&LevelComplete::Home));
+  reward.RewardButton = AddPageButton(complete, "DoubleReward", "Double Reward", {0, 0}, kAccent,
+                                      reward, page(&LevelComplete::RewardButtonClick), {300, 70});
+  AddPageButton(complete, "FreeCash", "Free Cash", {-170, -95}, kGo, reward,
+                page(&LevelComplete::FreeCash));
+  AddPageButton(complete, "Share", "Share", {60, -95}, kPanelLight, reward,
+                page(&LevelComplete::Share), {160, 70});
+  AddPageButton(complete, "WhatsApp", "Chat", {240, -95}, kPanelLight, reward,
+                page(&LevelComplete::WatsupShare), {160, 70});
+
+  GameObject& coinsCanvas = MakeCanvas("CoinsCanvas", 20);
+  GameObject& coins = Panel(coinsCanvas.Tf(), "CoinsPanal", {470, 310}, {260, 60}, kPanel);
+  Panel(coins.Tf(), "Icon", {-100, 0}, {40, 40}, kAccent, "coin");
+  run.CashText = Label(coins.Tf(), "CashText", "0", {30, 0}, {180, 56}, 34, kAccent);
+  coins.SetActive(false);
+  run.CoinsPanal = coins;
+}
+}  // namespace
+
+void BuildLevelRun(Scene&, std::string_view levelsFile) {
+  GameObject& manager = CreateObject("GameManager");
+  GameManagerHandler& run = manager.AddComponent<GameManagerHandler>();
+  run.Dinos = DinosaurTemplates();
+  LevelManagerHandler& catalogue = manager.AddComponent<LevelManagerHandler>();
+  TargetManager& tracker = manager.AddComponent<TargetManager>();
+  tracker.AIVehicles.resize(LevelManagerHandler::kTargetTypeCount);
+  LevelTimeManager& clock = manager.AddComponent<LevelTimeManager>();
+  UIHandler& pages = manager.AddComponent<UIHandler>();
+  run._UIHandler = pages;
+  BuildSounds(manager);
+  BuildCatalogue(catalogue, levelsFile);
+
+  GameObject& panelObject = CreateObject("MissionPanal");
+  MissionPanal& panel = panelObject.AddComponent<MissionPanal>();
+  BuildHud(run, pages, clock, tracker, panel);
+  BuildHelpPanel(pages.GameplayCanvas->Owner().Tf());
+  BuildMissionPage(run, pages, clock, panel);
+  BuildPages(run, pages);
+  BuildEndPages(run, pages);
+}
+
+}  // namespace Stompvale

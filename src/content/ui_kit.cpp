@@ -1,0 +1,64 @@
+#include "content/ui_kit.h"
+
+namespace Stompvale::UiKit {
+
+GameObject& MakeCanvas(const std::string& name, int sortingOrder, Transform* parent) {
+  GameObject& root = CreateObject(name, parent);
+  root.AddComponent<Canvas>().sortingOrder = sortingOrder;
+  return root;
+}
+
+GameObject& Panel(Transform& parent, const std::string& name, Vector2 position, Vector2 size,
+                  Color color, const std::string& sprite) {
+  GameObject& panel = CreateObject(name, &parent);
+  panel.Tf().SetLocalPosition({position.x, position.y, 0});
+  panel.AddComponent<UiRect>().size = size;
+  Image& image = panel.AddComponent<Image>();
+  image.color = color;
+  image.sprite.name = sprite;
+  return panel;
+}
+
+Text& Label(Transform& parent, const std::string& name, const std::string& text, Vector2 position,
+            Vector2 size, float fontSize, Color color) {
+  GameObject& label = CreateObject(name, &parent);
+  label.Tf().SetLocalPosition({position.x, position.y, 0});
+  label.AddComponent<UiRect>().size = size;
+  Text& t = label.AddComponent<Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.color = color;
+  return t;
+}
+
+Button& MakeButton(Transform& parent, const std::string& name, const std::string& caption,
+                   Vector2 position, Vector2 size, Color color, Component& target,
+                   std::function<void()> action) {
+  GameObject& object = Panel(parent, name, position, size, color, "button");
+  Label(object.Tf(), "Caption", caption, Vector2::zero, size, size.y * 0.42f);
+  Button& button = object.AddComponent<Button>();
+  button.AddListener(target, std::move(action));
+  return button;
+}
+
+PageAnimation& MakePage(const std::string& name, Vector2 size, const std::string& title,
+                        int sortingOrder) {
+  GameObject& root = MakeCanvas(name, sortingOrder);
+  GameObject& bg = Panel(root.Tf(), "BG", Vector2::zero, size, kPanel, "page");
+  if (!title.empty())
+    Label(bg.Tf(), "Title", title, {0, size.y / 2 - 50}, {size.x - 40, 70}, 44, kAccent);
+  PageAnimation& page = root.AddComponent<PageAnimation>();
+  page.BG = bg;
+  return page;
+}
+
+Button& AddPageButton(PageAnimation& page, const std::string& name, const std::string& caption,
+                      Vector2 position, Color color, Component& target,
+                      std::function<void()> action, Vector2 size) {
+  Button& button = MakeButton(page.Owner().Tf(), name, caption, position, size, color, target,
+                              std::move(action));
+  page.Buttons.push_back(button.Owner());
+  return button;
+}
+
+}  // namespace Stompvale::UiKit

@@ -1,0 +1,32 @@
+#pragma once
+// The level's count-down clock: started from the mission page, shown as minutes and seconds, and
+// deciding what running out means: a won survival level, the revive offer, or a failed level.
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace Stompvale {
+
+class LevelTimeManager : public Component {
+ public:
+  static inline LevelTimeManager* Instance = nullptr;
+
+  bool StartTimer = false;
+  float TargetTime = 0;  // seconds left
+  Ref<Text> TimerText;
+  Ref<Text> SurviveTimer;
+  Ref<GameObject> TimerObject;
+
+  void StartGameTimer();
+
+  void OnCreate() override;
+  void OnFrame() override;
+  void OnDestroy() override;
+
+ private:
+  int minutes = 0;
+  int seconds = 0;
+  bool surviveTask = false;
+};
+
+}  // namespace Stompvale

@@ -1,0 +1,254 @@
+#include "level/target_manager.h"
+
+#include <string>
+
+#include "level/game_manager_handler.h"
+#include "level/level_time_manager.h"
+#include "level/mission_panal.h"
+#include "level/ui_handler.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "profile/global_varibales.h"
+#include "profile/scene_names.h"
+
+namespace Stompvale {
+
+namespace {
+using Kind = LevelManagerHandler::TargetTypes;
+
+constexpr float kSpawnDelay = 3;
+constexpr int kMostSpawnedAlive = 5;
+
+bool TutorialActive() {
+  return GlobalVaribales::Instance && GlobalVaribales::Instance->IsHelpAvailable();
+}
+
+// "1650" for the HUD's counts, "Survive for 90 Secounds" for the survival texts.
+std::string WholeOrDecimal(float seconds) {
+  const long whole = long(seconds);
+  if (float(whole) == seconds) return std::to_string(whole);
+  std::string text = std::to_string(seconds);
+  text.erase(text.find_last_not_of('0') + 1);
+  return text;
+}
+}  // namespace
+
+int TargetManager::PointsFor(Kind kind) {
+  switch (kind) {
+    case LevelManagerHandler::Humans:
+      return 100;
+    case LevelManagerHandler::Vehicles:
+      return 50;
+    case LevelManagerHandler::Armys:
+      return 150;
+    case LevelManagerHandler::Tanks:
+      return 250;
+    case LevelManagerHandler::Jeeps:
+      return 200;
+    case LevelManagerHandler::Drone:
+      return 350;
+    case LevelManagerHandler::Helicopter:
+      return 500;
+    case LevelManagerHandler::Kong:
+      return 1000;
+    default:
+      return 0;
+  }
+}
+
+void TargetManager::OnCreate() {
+  Instance = this;
+  AllAIPrefabs.resize(AIVehicles.size());
+}
+
+void TargetManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+MissionPanal* TargetManager::Panel() {
+  if (!missionPanal) missionPanal = MissionPanal::Instance;
+  return missionPanal.Get();
+}
+
+TargetDetails* TargetManager::FindTarget(Kind kind) {
+  for (TargetDetails& target : allTargets) {
+    if (target.targetType == kind) return &target;
+  }
+  return nullptr;
+}
+
+bool TargetManager::IsTargetFinished() const {
+  for (const TargetDetails& target : allTargets) {
+    if (target.collectedCount < target.targetCount) return false;
+  }
+  return true;
+}
+
+void TargetManager::AddTargetDetails(TargetDetails target) {
+  const Kind kind = target.targetType;
+  if (FindTarget(kind)) return;
+  allTargets.push_back(target);
+  if (kind == LevelManagerHandler::Humans || kind == LevelManagerHandler::Vehicles ||
+      kind == LevelManagerHandler::Kong) {
+    UpdateTargetOnMissionPanal(target);
+    return;
+  }
+  if (kind != LevelManagerHandler::SurvivalTask) {
+    for (int i = 0; i < target.maxActiveCount; ++i) {
+      if (i < target.targetCount) StartRoutine(SpawnAI(kind, kSpawnDelay));
+    }
+    UpdateTargetOnMissionPanal(target);
+    return;
+  }
+
+  const std::vector<int>* pool = nullptr;
+  const int level = GlobalVaribales::Instance ? GlobalVaribales::Instance->SelectedLevel : 0;
+  if (level == 12) pool = &Easy;
+  if (level == 16) pool = &Medium;
+  if (level == 20) pool = &Hard;
+  if (pool && !pool->empty()) {
+    for (int i = 0; i < target.maxActiveCount; ++i) {
+      const int pick = (*pool)[std::size_t(Random::Range(0, int(pool->size())))];
+      StartRoutine(SpawnAI(pick, kSpawnDelay));
+    }
+  }
+  IsSurviveTask = true;
+  if (MissionPanal* panel = Panel()) {
+    const std::string text =
+        "Survive for " +
+        WholeOrDecimal(LevelTimeManager::Instance ? LevelTimeManager::Instance->TargetTime : 0) +
+        " Secounds";
+    SetShown(panel->MissionTargetText, false);
+    SetShown(panel->SurviveText, true);
+    SetText(panel->SurviveText, text);
+    SetShown(panel->SurviveTextOnPage, true);
+    SetText(panel->SurviveTextOnPage, text);
+    SetShown(panel->MissionPanalOnPage, false);
+  }
+  if (UIHandler::Instance) UIHandler::Instance->MissionPage(true);
+}
+
+Routine TargetManager::SpawnAI(int kind, float delay) {
+  co_await WaitSeconds(delay);
+  if (isLevelFinished) co_return;
+  GameObject* enemy = InstantiateAIPrefabs(kind);
+  if (!enemy) co_return;
+  enemy->SetActive(true);
+  if (SpawnPoints && !SpawnPoints->empty()) {
+    spwanIndex = Random::Range(0, int(SpawnPoints->size()));
+    if (GameObject* point = (*SpawnPoints)[std::size_t(spwanIndex)].Get())
+      enemy->Tf().SetPosition(point->Tf().Position());
+  }
+  if (TargetDetails* target = FindTarget(Kind(kind))) ++target->activeCount;
+}
+
+GameObject* TargetManager::InstantiateAIPrefabs(int kind) {
+  if (kind < 0 || std::size_t(kind) >= AIVehicles.size() || !AIVehicles[std::size_t(kind)].build) {
+    Log::Warn("No enemy template for {}; nothing spawned",
+              LevelManagerHandler::TargetTypeName(Kind(kind)));
+    return nullptr;
+  }
+  if (AllAIPrefabs.size() < AIVehicles.size()) AllAIPrefabs.resize(AIVehicles.size());
+  std::vector<Ref<GameObject>>& pool = AllAIPrefabs[std::size_t(kind)];
+  for (const Ref<GameObject>& enemy : pool) {
+    if (enemy && !enemy->ActiveSelf()) return enemy.Get();
+  }
+  GameObject& enemy = Instantiate(AIVehicles[std::size_t(kind)], &Tf());
+  pool.push_back(enemy);
+  enemy.SetActive(false);
+  return &enemy;
+}
+
+int TargetManager::ActiveAICount() {
+  int count = 0;
+  for (const auto& pool : AllAIPrefabs) {
+    for (const Ref<GameObject>& enemy : pool) {
+      if (enemy && enemy->ActiveInHierarchy()) ++count;
+    }
+  }
+  ActiveCount = count;
+  return count;
+}
+
+void TargetManager::DeathObject(Kind kind) {
+  if (isLevelFinished) return;
+  addedScore = PointsFor(kind);
+  if (GlobalVaribales* profile = GlobalVaribales::Instance)
+    profile->SetScore(profile->Score() + addedScore);
+  if (ScoreTextIngame && !TutorialActive()) {
+    ScoreTextIngame->text = "+" + std::to_string(addedScore);
+    SetShown(ScoreTextObject, true);
+    Invoke("DisableScoreObject", 1.75);
+  }
+  TargetDetails* target = FindTarget(kind);
+  if (!target) return;
+  --target->activeCount;
+  ++target->collectedCount;
+  TargetCalculations(*target);
+  if (!IsSurviveTask) UpdateTargetOnMissionPanal(*target);
+  if (IsSurviveTask || !IsTargetFinished()) return;
+
+  GameManagerHandler* manager = GameManagerHandler::Instance;
+  if (!TutorialActive()) {
+    if (manager) manager->Invoke("ShowLevelComplete", 2);
+  } else if (GlobalVaribales::Instance->SelectedLevel == 1) {
+    GlobalVaribales::Instance->SelectedLevel = 2;
+    Invoke("LoadHelpLevel", 2.5);
+  } else if (manager) {
+    manager->Invoke("ShowTutorialComplete", 2);
+  }
+  isLevelFinished = true;
+  if (LevelTimeManager::Instance) LevelTimeManager::Instance->StartTimer = false;
+}
+
+void TargetManager::TargetCalculations(TargetDetails& target) {
+  if (target.activeCount + target.collectedCount >= target.targetCount) return;
+  const Kind kind = target.targetType;
+  if (kind == LevelManagerHandler::Humans || kind == LevelManagerHandler::Vehicles ||
+      kind == LevelManagerHandler::Kong)
+    return;
+  if (ActiveAICount() >= kMostSpawnedAlive) return;
+  if (target.activeCount >= target.maxActiveCount) return;
+  StartRoutine(SpawnAI(kind, kSpawnDelay));
+}
+
+void TargetManager::LoadHelpLevel() {
+  if (!GlobalVaribales::Instance) return;
+  GlobalVaribales::NextSceneToLoad = GlobalVaribales::Instance->ReturnGamePlayScene();
+  Scenes::Load(SceneNames::Loading);
+}
+
+void TargetManager::DisableScoreObject() {
+  SetShown(ScoreTextObject, false);
+}
+
+void TargetManager::UpdateTargetOnMissionPanal(const TargetDetails& target) {
+  MissionPanal* panel = Panel();
+  if (!panel) return;
+  const int c = target.collectedCount;
+  const int t = target.targetCount;
+  const int k = target.targetType;
+  SetShown(Ref<GameObject>(At(panel->MissionTargets, k)), true);
+  SetShown(Ref<GameObject>(At(panel->MissionTargetsOnPage, k)), true);
+  const std::string count = std::to_string(c) + "/" + std::to_string(t);
+  if (c <= t) SetText(At(panel->MissionTexts, k), count);
+  if (c >= t) {
+    SetText(At(panel->MissionTextOnPage, k), "Completed");
+    SetText(At(panel->MissionCountTextsOnPage, k), "");
+    SetShown(Ref<GameObject>(At(panel->TickMarks, k)), true);
+    return;
+  }
+  SetText(At(panel->MissionCountTextsOnPage, k), count);
+  static constexpr const char* kNames[LevelManagerHandler::kTargetTypeCount] = {
+      " Humans", " Vehicles",    " Soliders", " Tanks", " Jeeps",
+      " Drones", " Helicopters", " Kongg",    "Survive"};
+  std::string name = k >= 0 && k < LevelManagerHandler::kTargetTypeCount ? kNames[k] : "";
+  if (t <= 1 && !name.empty()) name.pop_back();
+  const bool kill = k == LevelManagerHandler::Humans || k == LevelManagerHandler::Armys ||
+                    k == LevelManagerHandler::Kong;
+  SetText(At(panel->MissionTextOnPage, k),
+          std::string(kill ? "Kill " : "Destroy ") + std::to_string(t - c) + name);
+}
+
+}  // namespace Stompvale

@@ -1,0 +1,169 @@
+// Canvases, rectangles and buttons, and the test of a screen point against the controls shown.
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/ui/ui_system.h"
+
+namespace Stompvale {
+namespace {
+
+UiSystem* TheUi() {
+  Engine* engine = Engine::Current();
+  return engine ? &engine->System<UiSystem>() : nullptr;
+}
+
+template <class T>
+void Register(T& element, std::vector<Ref<T>> UiSystem::*list) {
+  if (UiSystem* ui = TheUi()) (ui->*list).emplace_back(&element);
+}
+
+template <class T>
+void Unregister(T& element, std::vector<Ref<T>> UiSystem::*list) {
+  if (UiSystem* ui = TheUi()) std::erase(ui->*list, Ref<T>(&element));
+}
+
+bool RectContains(const Component& element, Vector2 canvasPoint) {
+  const UiRect* rect = element.GetComponent<UiRect>();
+  return rect && rect->CanvasBounds().Contains(canvasPoint);
+}
+
+}  // namespace
+
+// ---- rectangles ----
+
+UiBounds UiRect::CanvasBounds() const {
+  // The outermost canvas is the frame: a canvas nested in it is placed like any other element.
+  const GameObject* frame = nullptr;
+  for (const GameObject* o = &Owner(); o; o = o->Parent()) {
+    if (o->GetComponent<Canvas>()) frame = o;
+  }
+  Vector2 center = Vector2::zero;
+  Vector2 half = size * 0.5f;
+  for (const GameObject* o = &Owner(); o != frame; o = o->Parent()) {
+    const Vector2 position = o->Tf().LocalPosition().XY();
+    const Vector2 scale = o->Tf().LocalScale().XY();
+    center = position + Vector2::Scale(scale, center);
+    half = Vector2::Scale(scale, half);
+  }
+  // A mirrored element (negative scale) still covers a proper rectangle.
+  half = {std::fabs(half.x), std::fabs(half.y)};
+  return {center - half, center + half};
+}
+
+// ---- images ----
+
+void Image::OnEnable() {
+  Register(*this, &UiSystem::images);
+}
+
+void Image::OnDisable() {
+  Unregister(*this, &UiSystem::images);
+}
+
+// ---- buttons ----
+
+void Button::AddListener(std::function<void()> action) {
+  if (action) listeners_.push_back({nullptr, false, std::move(action)});
+}
+
+void Button::AddListener(Component& target, std::function<void()> action) {
+  if (action) listeners_.push_back({&target, true, std::move(action)});
+}
+
+void Button::RemoveAllListeners() {
+  listeners_.clear();
+}
+
+bool Button::IsClickable() const {
+  return interactable && Ui::IsShown(*this);
+}
+
+bool Button::Click() {
+  if (!IsClickable()) return false;
+  // A listener may add or remove listeners (a page rebinding its buttons): the click runs the
+  // ones bound when it happened, from a copy that no listener can touch.
+  const std::vector<Listener> bound = listeners_;
+  for (const Listener& listener : bound) {
+    if (listener.hasTarget && !listener.target) continue;
+    try {
+      listener.action();
+    } catch (const std::exception& e) {
+      Log::Error("A click on '{}' failed: {}", Owner().Path(), e.what());
+    } catch (...) {
+      Log::Error("A click on '{}' failed", Owner().Path());
+    }
+  }
+  return true;
+}
+
+void Button::OnEnable() {
+  Register(*this, &UiSystem::buttons);
+}
+
+void Button::OnDisable() {
+  Unregister(*this, &UiSystem::buttons);
+}
+
+// ---- Ui ----
+
+bool Ui::IsShown(const Component& element) {
+  if (!element.Enabled() || !element.Owner().ActiveInHierarchy()) return false;
+  for (const GameObject* o = &element.Owner(); o; o = o->Parent()) {
+    for (const auto& c : o->Components()) {
+      const auto* canvas = dynamic_cast<const Canvas*>(c.get());
+      if (canvas && !canvas->Enabled()) return false;
+    }
+  }
+  return true;
+}
+
+void Ui::SetScreenSize(Vector2 pixels) {
+  if (!(pixels.x >= 1 && pixels.y >= 1 && std::isfinite(pixels.x) && std::isfinite(pixels.y))) {
+    Log::Warn("Ignoring a screen size of {} by {} pixels", pixels.x, pixels.y);
+    return;
+  }
+  if (UiSystem* ui = TheUi()) ui->screenSize = pixels;
+}
+
+Vector2 Ui::ScreenSize() {
+  const UiSystem* ui = TheUi();
+  return ui ? ui->screenSize : Vector2{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+}
+
+Vector2 Ui::ScreenToCanvas(Vector2 screenPoint) {
+  const Vector2 screen = ScreenSize();
+  const float scale =
+      std::min(screen.x / Canvas::kReferenceWidth, screen.y / Canvas::kReferenceHeight);
+  return {(screenPoint.x - screen.x / 2) / scale, (screen.y / 2 - screenPoint.y) / scale};
+}
+
+bool Ui::IsOverControl(Vector2 screenPoint) {
+  const UiSystem* ui = TheUi();
+  if (!ui) return false;
+  const Vector2 point = ScreenToCanvas(screenPoint);
+  for (const Ref<Button>& ref : ui->buttons) {
+    const Button* button = ref.Get();
+    if (button && button->IsClickable() && RectContains(*button, point)) return true;
+  }
+  for (const Ref<Image>& ref : ui->images) {
+    const Image* image = ref.Get();
+    if (image && image->catchesTouches && IsShown(*image) && RectContains(*image, point)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void Ui::ClickableButtons(std::vector<Button*>& out) {
+  const UiSystem* ui = TheUi();
+  if (!ui) return;
+  for (const Ref<Button>& ref : ui->buttons) {
+    if (Button* button = ref.Get(); button && button->IsClickable()) out.push_back(button);
+  }
+}
+
+}  // namespace Stompvale
