@@ -2,6 +2,8 @@
 
 #include "app/app.h"
 #include "content/scenes.h"
+#include "dinosaur/dinosaur_report.h"
+#include "hostiles/pools_report.h"
 #include "level/level_report.h"
 #include "platform/headless/runner.h"
 #include "platform/native.h"
@@ -20,6 +22,8 @@ GameHooks StompvaleHooks(LaunchLevel launch) {
       {"pages", [] { return nlohmann::json(PagesReport()); }},
       {"hud", [] { return nlohmann::json(HudReport()); }},
       {"level", [] { return nlohmann::json(LevelReport()); }},
+      {"dinosaur", [] { return nlohmann::json(DinosaurReport()); }},
+      {"pools", [] { return nlohmann::json(PoolsReport()); }},
       {"toasts", [] { return nlohmann::json(NativeLibrary::Toasts()); }},
   };
   return hooks;

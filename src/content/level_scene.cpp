@@ -9,6 +9,9 @@
 #include "content/data.h"
 #include "content/dinosaurs.h"
 #include "content/ui_kit.h"
+#include "dinosaur/camera_rig.h"
+#include "hostiles/bullet.h"
+#include "hostiles/object_pools.h"
 #include "level/game_manager_handler.h"
 #include "level/help_manager.h"
 #include "level/level_complete.h"
@@ -20,6 +23,8 @@
 #include "menus/free_cashpage.h"
 #include "menus/sound_manager.h"
 #include "platform/audio.h"
+#include "platform/joystick.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 
 namespace Stompvale {
@@ -84,10 +89,6 @@ void BuildCatalogue(LevelManagerHandler& catalogue, std::string_view levelsFile)
   }
 }
 
-std::shared_ptr<const AudioClip> Clip(const char* name, float seconds) {
-  return std::make_shared<const AudioClip>(AudioClip{name, seconds});
-}
-
 void BuildSounds(GameObject& owner) {
   SoundManager& sounds = owner.AddComponent<SoundManager>();
   auto source = [&owner](std::shared_ptr<const AudioClip> clip) {
@@ -95,9 +96,9 @@ void BuildSounds(GameObject& owner) {
     s.clip = std::move(clip);
     return Ref<AudioSource>(s);
   };
-  sounds.LevelComplete = source(Clip("LevelComplete", 2.5f));
-  sounds.LevelFail = source(Clip("LevelFail", 2.0f));
-  sounds.ButtonSource = source(Clip("ButtonClick", 0.12f));
+  sounds.LevelComplete = source(Synth::Sweep("LevelComplete", 440, 880, 2.5f));
+  sounds.LevelFail = source(Synth::Sweep("LevelFail", 440, 110, 2.0f));
+  sounds.ButtonSource = source(Synth::Tone("ButtonClick", 880, 0.12f, 0.5f));
 }
 
 // The HUD: joystick, action buttons, health, clock, missions, pop-ups and the help panel.
@@ -109,7 +110,8 @@ void BuildHud(GameManagerHandler& run, UIHandler& pages, LevelTimeManager& clock
 
   GameObject& stick = Panel(root, "JoyStick", {-480, -200}, {220, 220}, kPanelLight, "joystick");
   stick.GetComponent<Image>()->catchesTouches = true;
-  Panel(stick.Tf(), "Knob", Vector2::zero, {90, 90}, kText, "knob");
+  stick.AddComponent<Joystick>().knob =
+      Panel(stick.Tf(), "Knob", Vector2::zero, {90, 90}, kText, "knob");
   run.JoyStick = stick;
   run.EatButton = MakeButton(root, "EatButton", "Eat", {540, -80}, {150, 150}, kStop, run,
                              Run(run, &GameManagerHandler::Eat))
@@ -329,9 +331,62 @@ void BuildEndPages(GameManagerHandler& run, UIHandler& pages) {
   coins.SetActive(false);
   run.CoinsPanal = coins;
 }
+
+// The follow rig behind the dinosaur and the close-up camera of eating and throwing.
+void BuildCameras(GameManagerHandler& run) {
+  GameObject& follow = CreateObject("Main Camera");
+  Camera& main = follow.AddComponent<Camera>();
+  main.fieldOfView = 40;
+  main.depth = 1;
+  CameraControlHandler& rig = follow.AddComponent<CameraControlHandler>();
+  rig.distance = 20;
+  rig.height = 9;
+  rig.targetLookAtOffset = {0, 7, 6};
+  rig.MinRot = 7;
+  rig.MaxRot = 18;
+  GameObject& aim = CreateObject("GunAimPoint", &follow.Tf());
+  aim.Tf().SetLocalPosition({0, 0, 60});
+  rig.GunAimPoint = aim;
+
+  GameObject& closeUp = CreateObject("HandyCam");
+  Camera& handy = closeUp.AddComponent<Camera>();
+  handy.fieldOfView = 50;
+  handy.depth = 2;
+  handy.SetEnabled(false);
+  AlternateCamera& alternate = closeUp.AddComponent<AlternateCamera>();
+  alternate.CurrentPosition.y = 2;
+  run.handyCam = alternate;
+}
+
+// The shots and their puffs, made before the level starts so that firing never builds objects.
+void BuildPools() {
+  GameObject& pools = CreateObject("ObjectPooler");
+  pools.AddComponent<Pooling::PoolManager>();
+  Pooling::ObjectPooler& pooler = pools.AddComponent<Pooling::ObjectPooler>();
+  auto shot = [](const char* name, float speed, Color color) {
+    return Template{name, [speed, color](GameObject& root) {
+                      root.AddComponent<Bullet>().Speed = speed;
+                      GameObject& look = CreateObject("Mesh", &root.Tf());
+                      look.Tf().SetLocalScale({0.2f, 0.2f, 0.8f});
+                      MeshRenderer& r = look.AddComponent<MeshRenderer>();
+                      r.mesh = Primitive::Capsule;
+                      r.color = color;
+                    }};
+  };
+  const Template impact{"BulletImpact", [](GameObject& root) {
+                          root.AddComponent<BulletImpact>().timeSpan = 0.5f;
+                          ParticleEffect& puff = root.AddComponent<ParticleEffect>();
+                          puff.kind = ParticleKind::Impact;
+                          puff.duration = 0.5f;
+                        }};
+  pooler.itemsToPool = {{24, shot("Bullet", 120, Color::Hex(0xffd04a)), true, "Bullet"},
+                        {24, shot("HumanBullet", 80, Color::Hex(0xff7a3a)), true, "HumanBullet"},
+                        {24, impact, true, "BulletImpact"}};
+}
 }  // namespace
 
-void BuildLevelRun(Scene&, std::string_view levelsFile) {
+void BuildLevelRun(Scene&, std::string_view levelsFile, const std::function<void()>& buildMap) {
+  if (buildMap) buildMap();
   GameObject& manager = CreateObject("GameManager");
   GameManagerHandler& run = manager.AddComponent<GameManagerHandler>();
   run.Dinos = DinosaurTemplates();
@@ -351,6 +406,8 @@ void BuildLevelRun(Scene&, std::string_view levelsFile) {
   BuildMissionPage(run, pages, clock, panel);
   BuildPages(run, pages);
   BuildEndPages(run, pages);
+  BuildCameras(run);
+  BuildPools();
 }
 
 }  // namespace Stompvale

@@ -1,8 +1,12 @@
 #pragma once
-// The cameras of a level run as the run flow wires them: the follow camera rig, the close-up
-// camera and the gun's link to the rig. Their motion comes with the dinosaur's cameras.
+// The cameras of a level run: the follow rig that trails the dinosaur, turns it by finger drag,
+// aims and fires its gun; the close-up camera of eating and throwing; a plain follow camera that
+// lifts itself over walls.
 
 #include "platform/engine.h"
+#include "platform/math.h"
+#include "platform/physics.h"
+#include "platform/render.h"
 
 namespace Stompvale {
 
@@ -10,33 +14,87 @@ class PlayerController;
 
 class CameraControlHandler : public Component {
  public:
+  enum CameraType : int { NormalMode = 0, ShootMode = 1 };
+
   static inline CameraControlHandler* Instance = nullptr;
 
-  Ref<GameObject> target;  // the dinosaur the rig follows
+  Ref<Camera> Cam;
+  Ref<GameObject> target;
+  Ref<GameObject> GunAimPoint;
   Ref<PlayerController> _playerController;
-  int manualShots = 0;  // shots asked for by the shoot button
+  float distance = 3;
+  float height = 1;
+  float damping = 5;
+  bool smoothRotation = true;
+  float rotationDamping = 10;
+  Vector3 targetLookAtOffset = Vector3::zero;
+  CameraType cameraType = NormalMode;
+  Vector3 PositionOffset = Vector3::zero;
+  Vector3 lookPosition = Vector3::zero;
+  Quaternion wantedRotation = Quaternion::identity;
+  Vector3 wantedPosition = Vector3::zero;
+  float MinRot = 0;
+  float MaxRot = 0;
+  Vector3 MousePosition = Vector3::zero;
+  Vector2 touchValue = Vector2::zero;
+  RaycastHit _hit;
+  Ray ray;
+  Vector3 RayVector{0.5f, 0.5f, 0.5f};
+  float FireRate = 5;
+  float timer = 0;
+  int joyStickTouchFingureId = -1;
+  int dragFingureId = -1;
 
-  void ManualShootButton() { ++manualShots; }
+  void ChangeCameraMode();
+  void ManualShootButton();
 
-  void OnCreate() override { Instance = this; }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
+  void OnCreate() override;
+  void OnFrame() override;
+  void OnPhysicsStep() override;
+  void OnDestroy() override;
+
+ private:
+  bool CastAimRay(float maxDistance);
+  void TrackDrag();
 };
 
 // The close-up camera that takes over while the dinosaur eats or throws.
 class AlternateCamera : public Component {
  public:
-  Ref<GameObject> Target;  // the jaws' holder on the dinosaur
+  static inline AlternateCamera* Instance = nullptr;
+
+  Ref<Camera> cam;
+  Ref<GameObject> Target;  // the dinosaur's head: the grab zone's parent
+  Vector3 CurrentPosition = Vector3::zero;
+  Vector3 FrontPosition = Vector3::zero;
+  Quaternion LookRotation = Quaternion::identity;
+
+  // A random side for each eat: x and z each a whole number from -5 to 4.
+  void SetRandomAngels();
+  void ResetRandomAngels();
+
+  void OnCreate() override;
+  void OnAfterFrame() override;
+  void OnDestroy() override;
 };
 
-// Present on dinosaurs that carry a gun.
-class GunController : public Component {
+// A follow camera with a bumper ray that lifts it over a wall behind its target.
+class WallClippingCamera : public Component {
  public:
-  Ref<CameraControlHandler> _cameraController;
-};
+  Ref<GameObject> target;
+  float distance = 3;
+  float height = 1;
+  float damping = 5;
+  bool smoothRotation = true;
+  float rotationDamping = 10;
+  Vector3 targetLookAtOffset = Vector3::zero;
+  float bumperDistanceCheck = 2.5f;
+  float bumperCameraHeight = 1;
+  Vector3 bumperRayOffset = Vector3::zero;
+  RaycastHit hit;
 
-// The dinosaur's grab zone at its jaws.
-class ObjectCrashCollider : public Component {};
+  void OnCreate() override;
+  void OnPhysicsStep() override;
+};
 
 }  // namespace Stompvale

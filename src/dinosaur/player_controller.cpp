@@ -3,8 +3,20 @@
 #include <algorithm>
 
 #include "dinosaur/camera_rig.h"
+#include "dinosaur/gun_controller.h"
+#include "dinosaur/vehicle_blast.h"
+#include "hostiles/armed_vehicles.h"
+#include "hostiles/army.h"
+#include "hostiles/kong_controller.h"
 #include "level/game_manager_handler.h"
+#include "level/help_manager.h"
 #include "level/ui_handler.h"
+#include "level/widgets.h"
+#include "platform/input.h"
+#include "platform/joystick.h"
+#include "platform/random.h"
+#include "platform/time.h"
+#include "population/ai_controller.h"
 #include "profile/global_varibales.h"
 #include "services/plugin_manager.h"
 
@@ -12,17 +24,392 @@ namespace Stompvale {
 
 namespace {
 constexpr double kDeathToOfferSeconds = 2;
+constexpr double kEatHumanSeconds = 3.5;
+constexpr double kEatSoldierSeconds = 4.15;
+constexpr double kCrushSeconds = 0.65;
+constexpr double kThrowSeconds = 2.25;
+constexpr float kThrowSpeed = 50;
+const Vector3 kEatenPosition{-2, 2.25f, 0.15f};
+const Vector3 kEatenRotation{0, 0, -90};
+const Vector3 kHeldApePosition{0.25f, -1.23f, -1.4f};
+const Vector3 kHeldApeRotation{0, 0, 90};
+const Vector3 kReleasePosition{0.37f, 1.19f, -1.39f};
+const Vector3 kReleaseRotation{0, 75.32f, -86.4f};
+
+GlobalVaribales* Profile() {
+  return GlobalVaribales::Instance;
 }
+bool TutorialActive() {
+  return Profile() && Profile()->IsHelpAvailable();
+}
+HelpManager* Help() {
+  return HelpManager::Instance;
+}
+bool IsGrabbable(const GameObject& o) {
+  return o.CompareTag("CarObject") || o.CompareTag("Kong") || o.CompareTag("CityAI") ||
+         o.CompareTag("AIArmy") || o.CompareTag("Jeep");
+}
+void Detach(GameObject& object) {
+  object.Tf().SetParent(nullptr);
+}
+void PoseIn(GameObject& object, Vector3 localPosition, Vector3 localEuler) {
+  object.Tf().SetLocalPosition(localPosition);
+  object.Tf().SetLocalEulerAngles(localEuler);
+}
+}  // namespace
+
+// ---- the grab zone ----
+
+void ObjectCrashCollider::OnCreate() {
+  _rigidbody = GetComponent<RigidBody>();
+  playerController = Owner().GetComponentInParent<PlayerController>();
+}
+
+void ObjectCrashCollider::OnTriggerStay(Collider& other) {
+  GameObject& o = other.Owner();
+  PlayerController* dino = playerController.Get();
+  if (o.GetComponent<Buliding>()) buildingInReach = o;
+  if (o.CompareTag("CarObject") || o.CompareTag("Kong") || o.CompareTag("CityAI")) {
+    Object = o;
+  } else if (o.CompareTag("AIArmy") || o.CompareTag("Jeep")) {
+    const bool allowed =
+        dino && (o.CompareTag("AIArmy") ? dino->CanEatArmy : dino->CanThrowOrCrashJeep);
+    if (allowed) {
+      Object = o;
+    } else if (dino && dino->gameManager) {
+      dino->gameManager->ShowDinoUpgradeText();
+    }
+  }
+}
+
+void ObjectCrashCollider::OnTriggerExit(Collider& other) {
+  if (buildingInReach.Get() == &other.Owner()) buildingInReach = nullptr;
+  if (!IsGrabbable(other.Owner()) || !Object) return;
+  // A pedestrian being eaten slips out of the volume as it is posed: hold it in the jaws.
+  auto* person = Object->GetComponent<AI::AIController>();
+  if (person && person->DinoEating) {
+    PoseIn(*Object, kEatenPosition, kEatenRotation);
+  } else {
+    Object = nullptr;
+  }
+}
+
+// ---- the dinosaur ----
 
 void PlayerController::OnCreate() {
   Instance = this;
+  controller = GetComponent<CharacterMover>();
+  _animator = GetComponent<Animator>();
   WithGun = GetComponent<GunController>() != nullptr;
+  audioSource = GetComponent<AudioSource>();
   defaultHealth = Health;
+  PlayDinoIntialSound();
 }
 
 void PlayerController::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
+
+GameObject* PlayerController::ObjectInReach() const {
+  return Zone() ? Zone()->Object.Get() : nullptr;
+}
+
+void PlayerController::OnPhysicsStep() {
+  if (!gameManager) return;
+  UpdateButtons(ObjectInReach());
+
+  IsRunning = Input::GetKey(Key::LeftShift);
+  if (Input::GetKeyDown(Key::C)) Crush();
+  if (Input::GetKeyDown(Key::T)) ThrowObject();
+  if (Input::GetKeyDown(Key::E)) Eat();
+  if (Input::GetKeyDown(Key::B)) CrashBuilding();
+  Move();
+}
+
+void PlayerController::UpdateButtons(GameObject* inReach) {
+  GameManagerHandler& run = *gameManager;
+  if (!inReach) {
+    SetShown(run.EatButton, false);
+    SetShown(run.ThrowButton, false);
+    SetShown(run.CrashButton, false);
+    SetShown(run.JoyStick, true);
+    return;
+  }
+  const bool secondTutorialLevel = TutorialActive() && Profile()->SelectedLevel == 2;
+  if (inReach->CompareTag("CityAI") || inReach->CompareTag("AIArmy")) {
+    // Nobody taps to eat: walking up to a person is enough.
+    if (!secondTutorialLevel) {
+      Eat();
+    } else if (GlobalVaribales::HelpCount == 4) {
+      if (Help()) Help()->Owner().SetActive(false);
+      Eat();
+    }
+    return;
+  }
+  if (!TutorialActive()) {
+    SetShown(run.ThrowButton, true);
+    SetShown(run.CrashButton, true);
+  } else if (GlobalVaribales::HelpCount == 0) {
+    GlobalVaribales::HelpCount = 1;
+    if (Help()) Help()->SetHelpArrowAndText(1);
+    SetShown(run.ThrowButton, true);
+    SetShown(run.JoyStick, false);
+  } else if (GlobalVaribales::HelpCount == 2) {
+    GlobalVaribales::HelpCount = 3;
+    if (Help()) Help()->SetHelpArrowAndText(2);
+    SetShown(run.ThrowButton, false);
+    SetShown(run.CrashButton, true);
+    SetShown(run.JoyStick, false);
+  }
+}
+
+void PlayerController::Move() {
+  const float dt = Time::FixedDelta();
+  inputY = VirtualInput::GetAxis("Vertical");
+  CharacterMover* mover = controller.Get();
+  if (mover && mover->IsGrounded()) {
+    const float pace = IsRunning ? speed * 2 : speed;
+    moveDirection = Tf().TransformDirection({0, 0, inputY}) * pace;
+    if (_animator) _animator->SetFloat("Vertical", IsRunning ? inputY * 2 : speed * inputY / 10);
+    if (VirtualInput::GetButton("Jump")) moveDirection.y = jumpSpeed;
+  }
+  moveDirection.y -= gravity * dt;
+  if (mover) mover->Move(moveDirection * dt);
+  const Quaternion wanted = Quaternion::Euler(_rotation);
+  Tf().SetRotation(Quaternion::Lerp(Tf().Rotation(), wanted, std::min(1.0f, dt * rotateSpeed)));
+}
+
+void PlayerController::OnMoverHit(const MoverHit& hit) {
+  body = hit.rigidBody;
+  if (!body || body->IsKinematic() || !controller) return;
+  const bool car = hit.collider && hit.Object().CompareTag("CarObject");
+  const Vector3 push = controller->Velocity() * (car ? 0.5f : 1.0f);
+  body->SetVelocity(body->Velocity() + push);
+}
+
+// ---- the cameras and the HUD during an action ----
+
+void PlayerController::SetCloseUp(bool closeUp) {
+  if (CameraControlHandler::Instance && CameraControlHandler::Instance->Cam)
+    CameraControlHandler::Instance->Cam->SetEnabled(!closeUp);
+  if (AlternateCamera::Instance && AlternateCamera::Instance->cam)
+    AlternateCamera::Instance->cam->SetEnabled(closeUp);
+}
+
+void PlayerController::SetHud(bool shown) {
+  if (UIHandler::Instance) UIHandler::Instance->GamePlayCanvas(shown);
+}
+
+void PlayerController::PlayVoice(const Clip& clip, bool thenIdle) {
+  if (!DinoAudioSource) return;
+  DinoAudioSource->Stop();
+  DinoAudioSource->loop = false;
+  DinoAudioSource->clip = clip;
+  DinoAudioSource->Play();
+  if (thenIdle) Invoke("PlayDinoIdleLoop", clip ? clip->length : 0);
+}
+
+void PlayerController::PlayDinoIntialSound() {
+  if (!DinoAudioSource || IntialDinosRoars.empty()) return;
+  IdleDelay = Random::Range(0, int(IntialDinosRoars.size()));
+  PlayVoice(IntialDinosRoars[std::size_t(IdleDelay)], true);
+}
+
+void PlayerController::PlayDinoDyingSound() {
+  if (!DinoAudioSource || IntialDinosRoars.empty()) return;
+  IdleDelay = Random::Range(0, int(IntialDinosRoars.size()));
+  PlayVoice(IntialDinosRoars[std::size_t(IdleDelay)], false);
+}
+
+void PlayerController::PlayDinoIdleLoop() {
+  if (!DinoAudioSource) return;
+  DinoAudioSource->clip = DinoIdleSound;
+  DinoAudioSource->loop = true;
+  DinoAudioSource->Play();
+}
+
+// ---- eating ----
+
+void PlayerController::Eat() {
+  GameObject* prey = ObjectInReach();
+  if (!prey || isDead || DinoEating) return;
+  auto* person = prey->GetComponent<AI::AIController>();
+  Army* soldier = prey->GetComponent<Army>();
+  if (!person && !soldier) return;
+
+  DinoEating = true;
+  SetCloseUp(true);
+  if (AlternateCamera::Instance) AlternateCamera::Instance->SetRandomAngels();
+  SetHud(false);
+  if (_animator) _animator->SetTrigger("HumanEat");
+  if (RigidBody* held = prey->GetComponent<RigidBody>()) {
+    Zone()->_rigidbody = held;
+    held->SetKinematic(true);
+    held->SetConstraints(FreezeAll);
+  }
+  prey->Tf().SetParent(&Zone()->Tf());
+  if (DinoAudioSource) PlayVoice(DinoEatingSound, true);
+
+  if (person) {
+    AIscriptRef = person;
+    person->DinoEating = true;
+    person->startMoving = false;
+    SetShown(person->ChangePathObject, false);
+    if (Stompvale::Animator* a = person->Animator()) a->SetTrigger("BeforeDeath");
+    PoseIn(*prey, kEatenPosition, kEatenRotation);
+    person->PlayScreamingSound();
+    Invoke("ResetEat", kEatHumanSeconds);
+  } else {
+    _Army = soldier;
+    if (soldier->navMeshAgent) soldier->navMeshAgent->SetEnabled(false);
+    soldier->PlayScreamingSound();
+    if (soldier->animator) soldier->animator->SetTrigger("BeforeDeath");
+    PoseIn(*prey, kEatenPosition, kEatenRotation);
+    Invoke("ResetEat", kEatSoldierSeconds);
+  }
+}
+
+void PlayerController::ResetEat() {
+  SetCloseUp(false);
+  SetHud(true);
+  GameObject* prey = ObjectInReach();
+  ObjectCrashCollider* zone = Zone();
+  if (prey && zone) {
+    if (auto* person = prey->GetComponent<AI::AIController>()) {
+      Detach(*prey);
+      person->DestroyThis();
+      zone->Object = nullptr;
+      if (zone->_rigidbody) zone->_rigidbody->SetConstraints(FreezeRotation);
+      zone->_rigidbody = nullptr;
+      AIscriptRef = nullptr;
+      DinoEating = false;
+    }
+  }
+  if (Army* soldier = _Army.Get(); soldier && zone) {
+    GameObject* held = zone->Object.Get();
+    if (held) Detach(*held);
+    zone->_rigidbody = nullptr;
+    soldier->DestroyThis();
+    if (held) held->SetActive(false);
+    zone->Object = nullptr;
+    _Army = nullptr;
+    DinoEating = false;
+  }
+  if (TutorialActive() && Help()) Help()->Owner().SetActive(false);
+}
+
+// ---- crushing ----
+
+void PlayerController::Crush() {
+  GameObject* target = ObjectInReach();
+  if (!target || isDead) return;
+  DinoCrashing = true;
+  if (_animator) _animator->SetTrigger("CarCrash");
+  if (RigidBody* held = target->GetComponent<RigidBody>()) {
+    Zone()->_rigidbody = held;
+    held->SetKinematic(true);
+  }
+  if (JeepVehicle* jeep = target->GetComponent<JeepVehicle>()) {
+    jeepVehicle = jeep;
+    if (jeep->navMeshAgent) jeep->navMeshAgent->SetEnabled(false);
+  }
+  if (DinoAudioSource && !DinoCarCrashingSounds.empty()) {
+    const int pick = Random::Range(0, int(DinoCarCrashingSounds.size()));
+    PlayVoice(DinoCarCrashingSounds[std::size_t(pick)], true);
+  }
+  Invoke("ResetCarCrashObject", kCrushSeconds);
+  if (TutorialActive() && Help()) Help()->DeactivateHelpProperties();
+}
+
+void PlayerController::ResetCarCrashObject() {
+  GameObject* target = ObjectInReach();
+  if (!target || isDead) return;  // the crush flag stays set, as the run flow expects
+  if (Zone()->_rigidbody) Zone()->_rigidbody->SetKinematic(false);
+  if (VehicleBlast* car = target->GetComponent<VehicleBlast>()) car->BlastVehicle(false);
+  Detach(*target);
+  Zone()->Object = nullptr;
+  if (jeepVehicle) {
+    jeepVehicle->BlastVehicle(false);
+    jeepVehicle = nullptr;
+  }
+  if (TutorialActive() && GlobalVaribales::HelpCount == 3 && gameManager)
+    SetShown(gameManager->JoyStick, false);
+  DinoCrashing = false;
+}
+
+// ---- throwing ----
+
+void PlayerController::ThrowObject() {
+  GameObject* target = ObjectInReach();
+  if (!target || isDead) return;
+  DinoThrowing = true;
+  SetCloseUp(true);
+  if (AlternateCamera::Instance) AlternateCamera::Instance->ResetRandomAngels();
+  SetHud(false);
+  if (_animator) _animator->SetTrigger("ObjectThrow");
+  target->Tf().SetParent(&Zone()->Tf());
+  if (RigidBody* held = target->GetComponent<RigidBody>()) {
+    Zone()->_rigidbody = held;
+    held->SetKinematic(true);
+  }
+  if (auto* car = target->GetComponent<AI::AICarController>()) car->startMoving = false;
+  if (JeepVehicle* jeep = target->GetComponent<JeepVehicle>()) {
+    jeepVehicle = jeep;
+    if (jeep->navMeshAgent) jeep->navMeshAgent->SetEnabled(false);
+  }
+  if (target->CompareTag("Kong")) {
+    target->Tf().SetLocalPosition(kHeldApePosition);
+    target->Tf().SetEulerAngles(kHeldApeRotation);
+  }
+  if (DinoAudioSource) PlayVoice(VehicleThrowing1, false);
+  Invoke("ThrowObjectWithForce", kThrowSeconds);
+}
+
+void PlayerController::ThrowObjectWithForce() {
+  SetCloseUp(false);
+  SetHud(true);
+  GameObject* target = ObjectInReach();
+  if (!target) return;  // it went while held: the throw flag stays set
+  RigidBody* held = Zone()->_rigidbody.Get();
+  if (held) held->SetKinematic(false);
+  if (VehicleBlast* car = target->GetComponent<VehicleBlast>()) car->BlastVehicle(false);
+  if (target->CompareTag("Kong") && Kong_COntroller::insto) {
+    Kong_COntroller::insto->UpdateKongHealth(30);
+    if (held) held->SetConstraints(FreezeNone);
+    Kong_COntroller::insto->isKongThrow = true;
+  }
+  PoseIn(*target, kReleasePosition, kReleaseRotation);
+  // The same speed whatever the mass: a car and a soldier both leave at 50 units a second.
+  if (held) held->AddForce(-Tf().Right() * held->Mass() * kThrowSpeed, ForceMode::Impulse);
+  if (jeepVehicle) {
+    jeepVehicle->BlastVehicle(false);
+    jeepVehicle = nullptr;
+  }
+  Detach(*target);
+  Zone()->Object = nullptr;
+  if (DinoAudioSource) PlayVoice(VehicleThrowing2, true);
+  if (TutorialActive() && GlobalVaribales::HelpCount == 1) Invoke("SetHelp", 0.1);
+  DinoThrowing = false;
+}
+
+void PlayerController::SetHelp() {
+  GlobalVaribales::HelpCount = 2;
+  if (gameManager) SetShown(gameManager->JoyStick, true);
+  if (Help()) Help()->SetHelpArrowAndText(0);
+}
+
+// ---- buildings ----
+
+void PlayerController::CrashBuilding() {
+  if (_animator) _animator->SetTrigger("BuildingCrash");
+  Buliding* building = nullptr;
+  if (GameObject* target = ObjectInReach()) building = target->GetComponent<Buliding>();
+  if (!building && Zone() && Zone()->buildingInReach)
+    building = Zone()->buildingInReach->GetComponent<Buliding>();
+  if (building) building->PlayAnim();
+}
+
+// ---- health ----
 
 void PlayerController::UpdateHealthBar() {
   if (gameManager && gameManager->HealthBar)
@@ -34,9 +421,11 @@ void PlayerController::DecreasePlayerHealth(float damage) {
   Health = std::max(0.0f, Health - damage);
   UpdateHealthBar();
   if (Health != 0) return;
+  if (_animator) _animator->SetTrigger("Death");
   isDead = true;
-  if (UIHandler::Instance) UIHandler::Instance->GamePlayCanvas(false);
-  GlobalVaribales* profile = GlobalVaribales::Instance;
+  PlayDinoDyingSound();
+  SetHud(false);
+  GlobalVaribales* profile = Profile();
   const bool online = PluginManager::Instance && PluginManager::Instance->isInternetAvailable;
   if (!gameManager) return;
   if (!online || (profile && profile->ResumeShowdOnce)) {
@@ -48,12 +437,27 @@ void PlayerController::DecreasePlayerHealth(float damage) {
 }
 
 void PlayerController::ResumePlayerDino() {
-  if (isDead) isDead = false;
+  if (isDead) {
+    isDead = false;
+    if (_animator) _animator->SetTrigger("Movement");
+  }
   if (Health <= defaultHealth / 2) {
     Health = defaultHealth / 2;
     UpdateHealthBar();
     isDead = false;
   }
+}
+
+// ---- animation events ----
+
+void PlayerController::UpdateTimeScale(float Value) {
+  Time::SetScale(Value);
+}
+
+void PlayerController::DinoStep(int) {
+  if (!audioSource || !FootStep) return;
+  audioSource->pitch = Random::Range(1.0f, 1.25f);
+  audioSource->PlayOneShot(FootStep);
 }
 
 }  // namespace Stompvale

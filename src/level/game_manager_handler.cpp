@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dinosaur/camera_rig.h"
+#include "dinosaur/gun_controller.h"
 #include "dinosaur/player_controller.h"
 #include "level/level_complete.h"
 #include "level/level_manager_handler.h"

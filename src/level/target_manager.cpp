@@ -24,7 +24,7 @@ bool TutorialActive() {
   return GlobalVaribales::Instance && GlobalVaribales::Instance->IsHelpAvailable();
 }
 
-// "1650" for the HUD's counts, "Survive for 90 Secounds" for the survival texts.
+// The survival texts' seconds: "90" when whole, "45.5" otherwise.
 std::string WholeOrDecimal(float seconds) {
   const long whole = long(seconds);
   if (float(whole) == seconds) return std::to_string(whole);

@@ -1,9 +1,11 @@
 #pragma once
-// Sound as the game sees it: clips, sources that play them, and the global pause that the sound
-// switch and the pause page use. The window mixes what the sources play; headless only keeps time.
+// Sound as the game sees it: clips and the synthesiser that makes them, sources that play them,
+// and the global pause that the sound switch and the pause page use. The window mixes what the
+// sources play; headless only keeps time.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -12,7 +14,28 @@ namespace Stompvale {
 // A sound, made once and shared by the sources that play it.
 struct AudioClip {
   std::string name;
-  float length = 1;  // seconds at pitch 1
+  float length = 1;  // seconds at pitch 1; samples.size() / sampleRate when there are any
+  std::vector<float> samples{};  // mono, -1 to 1
+  int sampleRate = 22050;        // samples per second
+};
+
+// The game's sounds, made from numbers at start-up. Each fades in and out over a few milliseconds
+// so that it starts and ends in silence, and the same arguments always give the same samples.
+// Frequencies are kept below half the sample rate; volumes are 0 to 1; a length that is not
+// positive gives an empty clip, and one longer than kMaxSeconds is cut to it.
+struct Synth {
+  static constexpr int kSampleRate = 22050;
+  static constexpr float kMaxSeconds = 60;
+
+  static std::shared_ptr<const AudioClip> Tone(std::string name, float hz, float seconds,
+                                               float volume = 1);
+  // White noise from a generator seeded by the name: footsteps, crashes, blasts.
+  static std::shared_ptr<const AudioClip> Noise(std::string name, float seconds, float volume = 1);
+  // A growl around baseHz that swells and falls in pitch: the dinosaurs' voices.
+  static std::shared_ptr<const AudioClip> Roar(std::string name, float seconds, float baseHz = 90);
+  // A tone gliding from one frequency to another: jingles and pick-ups.
+  static std::shared_ptr<const AudioClip> Sweep(std::string name, float fromHz, float toHz,
+                                                float seconds);
 };
 
 class AudioSource : public Component {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "platform/handle.h"
@@ -27,10 +28,14 @@ class Collider;
 struct Contact;
 struct MoverHit;
 
+// The one argument an operation called by name may take: animation events pass an int, a float
+// or a string; timed calls pass none, which an operation taking one reads as 0 or "".
+using CallArg = std::variant<std::monostate, int, float, std::string>;
+
 // An operation that a component lets be called by name (timed calls, animation events, buttons).
 struct NamedCall {
   std::string_view name;
-  void (*invoke)(Component&);
+  void (*invoke)(Component&, const CallArg&);
 };
 
 namespace Detail {
@@ -39,15 +44,41 @@ struct MemberClass;
 template <class C, class R>
 struct MemberClass<R (C::*)()> {
   using Type = C;
+  using Arg = void;
 };
+template <class C, class R, class A>
+struct MemberClass<R (C::*)(A)> {
+  using Type = C;
+  using Arg = std::remove_cvref_t<A>;
+};
+
+// An int, a float or a string argument from whatever was passed: numbers convert, nothing is 0.
+template <class A>
+A ArgAs(const CallArg& arg) {
+  if constexpr (std::is_same_v<A, std::string>) {
+    const std::string* text = std::get_if<std::string>(&arg);
+    return text ? *text : std::string();
+  } else {
+    if (const int* i = std::get_if<int>(&arg)) return static_cast<A>(*i);
+    if (const float* f = std::get_if<float>(&arg)) return static_cast<A>(*f);
+    return A{};
+  }
+}
+
 template <auto Method>
-void CallThunk(Component& component) {
-  using C = typename MemberClass<decltype(Method)>::Type;
-  (static_cast<C&>(component).*Method)();
+void CallThunk(Component& component, [[maybe_unused]] const CallArg& arg) {
+  using Info = MemberClass<decltype(Method)>;
+  auto& target = static_cast<typename Info::Type&>(component);
+  if constexpr (std::is_void_v<typename Info::Arg>) {
+    (target.*Method)();
+  } else {
+    (target.*Method)(ArgAs<typename Info::Arg>(arg));
+  }
 }
 }  // namespace Detail
 
-// Inside a component class: STOMPVALE_NAMED_CALLS(Class, STOMPVALE_CALL(Class, ShowLevelComplete))
+// Inside a component class: STOMPVALE_NAMED_CALLS(STOMPVALE_CALL(Class, ShowLevelComplete), ...).
+// The operation takes nothing, or one int, float or string.
 #define STOMPVALE_CALL(Class, Operation)                             \
   ::Stompvale::NamedCall {                                           \
 #Operation, &::Stompvale::Detail::CallThunk < &Class::Operation> \
@@ -218,7 +249,7 @@ class Component : public EngineObject {
   bool IsInvoking() const;
   bool IsInvoking(std::string_view operation) const;
   // Calls a named operation at once; false when the component has none of that name.
-  bool CallByName(std::string_view operation);
+  bool CallByName(std::string_view operation, const CallArg& arg = {});
 
   // Routines run until they end, are stopped, or their object is deactivated or destroyed.
   RoutineId StartRoutine(Routine routine);

@@ -1,10 +1,12 @@
 #pragma once
-// Keyboard state as the game reads it: held keys and the frame's presses and releases.
-// Backends (window, automation script) feed it; components read it in their callbacks.
+// Keyboard and touch state as the game reads it: held keys, the frame's presses and releases, and
+// the fingers on the screen. Backends (window, automation script) feed it; components read it.
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "platform/math.h"
 
 namespace Stompvale {
 
@@ -72,20 +74,43 @@ enum class Key : uint8_t {
   F10,
   F11,
   F12,
+  Keypad0,
   Count
 };
 
-// "Space", "W", "Escape", "Num1", "LeftShift", "F11" ...
+// "Space", "W", "Escape", "Num1", "LeftShift", "F11", "Keypad0" ...
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
+// Began in the frame the finger lands, Moved in frames it moved, Stationary in the others, Ended
+// (or Canceled, when the system took it away) in the frame it lifts; gone the frame after.
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = -1;  // the same for one finger from landing to lifting
+  TouchPhase phase = TouchPhase::Began;
+  Vector2 position;       // screen pixels, origin at the top left, y down
+  Vector2 deltaPosition;  // pixels moved since the previous frame
+};
+
 struct Input {
+  static constexpr int kMaxTouches = 10;
+
   static bool GetKey(Key key);      // held now
   static bool GetKeyDown(Key key);  // went down since the previous frame
   static bool GetKeyUp(Key key);    // went up since the previous frame
 
-  // For backends: report a change; the engine clears the frame's edges after each frame.
+  // The fingers on the screen this frame, in the order they landed.
+  static int TouchCount();
+  // A copy of touch `index` (0 to TouchCount() - 1); out of range: a touch with finger id -1.
+  static Touch GetTouch(int index);
+
+  // For backends: report a change; the engine advances keys and touches after each frame.
   static void SetKey(Key key, bool down);
+  // A finger landed or moved to a point in screen pixels. Fingers beyond kMaxTouches are ignored,
+  // as a screen that can't track more does.
+  static void SetTouch(int fingerId, Vector2 position);
+  static void ReleaseTouch(int fingerId);
   static void EndFrame();
   static void Reset();
 };

@@ -226,5 +226,26 @@ TEST(Runner, TheMidRunReportShowsTheHudAndTheMissionsAsThePlayerSeesThem) {
   EXPECT_EQ(r["level"]["isGameStarted"], true);
 }
 
+TEST(Runner, TheDinosaurWalksToAParkedCarCrushesItAndThrowsTheNext) {
+  TempDir dir;
+  // Level 4 starts facing two cars parked across the street, side by side, 14 m ahead.
+  const nlohmann::json r = PlayLevel(dir, 4, 9, R"([
+      {"at": 2.5, "click": "MissionPage/Start"},
+      {"at": 3, "axis": "Vertical", "value": 1},
+      {"at": 4.5, "axis": "Vertical", "value": 0},
+      {"at": 5, "click": "Canvas/CrashButton"},
+      {"at": 6.5, "click": "Canvas/ThrowButton"}])");
+  ASSERT_TRUE(r.is_object());
+  ASSERT_EQ(r["level"]["targets"][1]["kind"], "Vehicles");
+  EXPECT_EQ(r["level"]["targets"][1]["collectedCount"], 2);
+  EXPECT_EQ(r["profile"]["Score"], 100);
+  EXPECT_GT(r["dinosaur"]["position"][2].get<double>(), 8);  // it walked up the street
+  EXPECT_EQ(r["dinosaur"]["DinoCrashing"], false);
+  EXPECT_EQ(r["dinosaur"]["DinoThrowing"], false);
+  EXPECT_EQ(r["dinosaur"]["inReach"], nullptr);
+  EXPECT_EQ(r["pools"]["Bullet"]["instances"], 24);
+  EXPECT_EQ(r["pools"]["Bullet"]["active"], 0);
+}
+
 }  // namespace
 }  // namespace Stompvale

@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "dinosaur/player_controller.h"
+#include "hostiles/bullet.h"
+#include "hostiles/object_pools.h"
 #include "level/level_fixture.h"
+#include "platform/animation.h"
+#include "platform/joystick.h"
 #include "platform/recorder.h"
 
 namespace {
@@ -62,7 +67,42 @@ struct Spawner : Component {
   }
 };
 
+struct Stepper : Component {
+  int steps = 0;
+  STOMPVALE_NAMED_CALLS(STOMPVALE_CALL(Stepper, Step))
+  void Step(int foot) { steps += foot; }
+};
+
+// A walking model: a looping clip swinging a leg, with a footstep event.
+Animator& AddWalker() {
+  auto clip = std::make_shared<AnimationClip>(
+      AnimationClip{"Walk",
+                    0.5f,
+                    true,
+                    {{"Leg",
+                      TrackProperty::LocalEulerAngles,
+                      {{0, {-20, 0, 0}}, {0.25f, {20, 0, 0}}, {0.5f, {-20, 0, 0}}}}},
+                    {{0.1f, "Step", 1}, {0.35f, "Step", 2}}});
+  GameObject& walker = CreateObject("Animated");
+  CreateObject("Leg", &walker.Tf());
+  walker.AddComponent<Stepper>();
+  Animator& animator = walker.AddComponent<Animator>();
+  animator.controller =
+      std::make_shared<AnimatorController>(AnimatorController{{}, {{"Walk", clip}}, {}});
+  return animator;
+}
+
 class AllocationTest : public EngineTest {};
+
+// Heap allocations made over `frames` frames of steady play.
+long AllocationsIn(Engine& engine, int frames) {
+  allocations = 0;
+  counting = true;
+  for (int i = 0; i < frames; ++i)
+    engine.Frame(kFrame);
+  counting = false;
+  return allocations.load();
+}
 
 TEST_F(AllocationTest, SteadyPlayAllocatesNothing) {
 #ifndef STOMPVALE_COUNT_ALLOCATIONS
@@ -73,6 +113,7 @@ TEST_F(AllocationTest, SteadyPlayAllocatesNothing) {
                     CreateObject("Body", &root.Tf()).AddComponent<Walker>();
                   }};
   auto& spawner = CreateObject("Spawner").AddComponent<Spawner>();
+  Stepper& stepper = *AddWalker().GetComponent<Stepper>();
   for (int i = 0; i < 200; ++i) {
     GameObject& w = Instantiate(walker);
     w.GetComponent<Walker>()->InvokeRepeating("Think", 0.1 + i * 0.001, 0.5);
@@ -87,12 +128,53 @@ TEST_F(AllocationTest, SteadyPlayAllocatesNothing) {
   for (int i = 0; i < 120; ++i)
     engine.Frame(kFrame);  // warm up: lists, heaps and pools grow
 
-  allocations = 0;
-  counting = true;
-  for (int i = 0; i < 600; ++i)
-    engine.Frame(kFrame);
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(AllocationsIn(engine, 600), 0);
+  EXPECT_GT(stepper.steps, 0);
+}
+
+// Fires a pooled bullet every few frames, which leaves a pooled impact where it lands, and walks
+// a ring of pooled waypoints the way pedestrians take and drop theirs.
+struct Gunner : Component {
+  Ref<GameObject> waypoints[4];
+  int frame = 0;
+  void OnFrame() override {
+    if (++frame % 3 != 0) return;
+    if (GameObject* shot = Pooling::ObjectPooler::Instance->GetPooledObject("Bullet")) {
+      shot->SetActive(true);
+      shot->Tf().SetPosition(Vector3::zero);
+      Bullet& bullet = *shot->GetComponent<Bullet>();
+      bullet.Speed = 30;
+      bullet.Direction = {0, 0, 4};
+    }
+    Ref<GameObject>& slot = waypoints[std::size_t(frame / 3) % 4];
+    if (slot) slot->SetActive(false);
+    slot = Pooling::PoolManager::Instance->InstantiateHumanAIWayPoint();
+    slot->SetActive(true);
+  }
+};
+
+TEST_F(AllocationTest, PooledShotsImpactsAndWaypointsAllocateNothing) {
+#ifndef STOMPVALE_COUNT_ALLOCATIONS
+  GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+#endif
+  Instantiate({"Pools", [](GameObject& root) {
+                 Template bullet{"Bullet", [](GameObject& o) { o.AddComponent<Bullet>(); }};
+                 Template impact{"Impact", [](GameObject& o) {
+                                   o.AddComponent<BulletImpact>().timeSpan = 0.2f;
+                                 }};
+                 root.AddComponent<Pooling::ObjectPooler>().itemsToPool = {
+                     {2, bullet, true, "Bullet"}, {2, impact, true, "BulletImpact"}};
+                 root.AddComponent<Pooling::PoolManager>()._prefabAIHumanWayPoint = {
+                     "WayPoint", [](GameObject&) {}};
+               }});
+  CreateObject("Gunner").AddComponent<Gunner>();
+  for (int i = 0; i < 120; ++i)
+    engine.Frame(kFrame);  // warm up: the pools grow to what the shooting needs
+  const std::size_t pooled = Pooling::ObjectPooler::Instance->pooledObjects.size();
+
+  EXPECT_EQ(AllocationsIn(engine, 600), 0);
+  EXPECT_EQ(Pooling::ObjectPooler::Instance->pooledObjects.size(), pooled);
+  EXPECT_EQ(Pooling::PoolManager::Instance->humanAIWayPoints.size(), 4u);
 }
 
 class LevelAllocationTest : public LevelFixture {};
@@ -104,13 +186,19 @@ TEST_F(LevelAllocationTest, ARunningLevelAllocatesNothing) {
   Play(1, false);  // the tutorial's first level: the clock ticks and the help arrow swings
   StartRun();
   Seconds(2);
-
-  allocations = 0;
-  counting = true;
-  Seconds(10);
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(AllocationsIn(*engine, 600), 0);
   EXPECT_EQ(Clock().TimerText->text, "2:47");
+
+  Play(4);  // the dinosaur walks the streets: mover, animator, triggers, cameras
+  GameObject* cars = engine->Find("ParkedCars");
+  ASSERT_NE(cars, nullptr);
+  cars->SetActive(false);  // a car in reach would stop the walk for its buttons' sake
+  StartRun();
+  VirtualInput::SetAxis("Vertical", 1);
+  Seconds(1);
+  const Vector3 from = PlayerController::Instance->Tf().Position();
+  EXPECT_EQ(AllocationsIn(*engine, 300), 0);
+  EXPECT_GT((PlayerController::Instance->Tf().Position() - from).Magnitude(), 20);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Sources playing clips on the audio clock: length and pitch, the global pause and the time
-// scale holding sound, stopping and disabling, looping, and starting on enable.
+// scale holding sound, stopping and disabling, looping, and starting on enable; and the
+// synthesised clips: their lengths, silent ends, pitch and sameness from run to run.
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -146,6 +150,115 @@ TEST_F(AudioTest, WithoutAClipNothingPlays) {
   source.PlayOneShot(nullptr);
   source.PlayOneShot(roar, 0.5f);
   EXPECT_FALSE(source.IsPlaying()) << "a one-shot leaves the source's own state alone";
+}
+
+struct SynthCase {
+  const char* name;
+  std::function<std::shared_ptr<const AudioClip>()> make;
+  float seconds;
+  float volume;  // the loudest a sample may be
+};
+
+void PrintTo(const SynthCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SynthTest : public ::testing::TestWithParam<SynthCase> {};
+
+TEST_P(SynthTest, AClipHasItsLengthInSamplesStartsAndEndsSilentAndIsTheSameEachTime) {
+  const SynthCase& c = GetParam();
+  const auto clip = c.make();
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->sampleRate, Synth::kSampleRate);
+  EXPECT_EQ(clip->samples.size(), std::size_t(std::lround(c.seconds * Synth::kSampleRate)));
+  EXPECT_FLOAT_EQ(clip->length, float(clip->samples.size()) / float(clip->sampleRate));
+
+  float peak = 0;
+  for (float s : clip->samples)
+    peak = std::max(peak, std::fabs(s));
+  EXPECT_LE(peak, c.volume + 1e-6f);
+  EXPECT_GT(peak, 0.3f * c.volume) << "not silent";
+
+  // The ends fade: the first and last samples are silent and the first milliseconds quiet, so
+  // starting or stopping the clip makes no click.
+  EXPECT_EQ(clip->samples.front(), 0);
+  EXPECT_EQ(clip->samples.back(), 0);
+  for (std::size_t i = 0; i < 11; ++i) {
+    EXPECT_LE(std::fabs(clip->samples[i]), 0.1f * c.volume) << "sample " << i;
+    EXPECT_LE(std::fabs(clip->samples[clip->samples.size() - 1 - i]), 0.1f * c.volume)
+        << "sample " << i << " from the end";
+  }
+
+  EXPECT_EQ(c.make()->samples, clip->samples) << "the same arguments give the same sound";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Makers, SynthTest,
+    ::testing::Values(
+        SynthCase{"Tone", [] { return Synth::Tone("Beep", 880, 0.12f, 0.5f); }, 0.12f, 0.5f},
+        SynthCase{"Noise", [] { return Synth::Noise("Crunch", 0.6f, 0.9f); }, 0.6f, 0.9f},
+        SynthCase{"Roar", [] { return Synth::Roar("Roar1", 1.6f, 70); }, 1.6f, 1},
+        SynthCase{"Sweep", [] { return Synth::Sweep("Jingle", 440, 110, 2); }, 2, 1}),
+    [](const ::testing::TestParamInfo<SynthCase>& info) { return std::string(info.param.name); });
+
+// Sign changes in the middle of the clip, away from the fades: twice the cycles played.
+int Crossings(const AudioClip& clip, float fromSeconds, float toSeconds) {
+  int crossings = 0;
+  const auto first = std::size_t(fromSeconds * float(clip.sampleRate));
+  const auto last = std::size_t(toSeconds * float(clip.sampleRate));
+  for (std::size_t i = first + 1; i < last; ++i) {
+    if ((clip.samples[i - 1] < 0) != (clip.samples[i] < 0)) ++crossings;
+  }
+  return crossings;
+}
+
+TEST(Synth, TonesAndSweepsSoundAtTheAskedPitch) {
+  EXPECT_NEAR(Crossings(*Synth::Tone("A", 440, 1), 0.25f, 0.75f), 440, 2);
+  // A glide from 200 to 600 Hz is at 300 Hz a quarter in and at 500 Hz three quarters in.
+  const auto sweep = Synth::Sweep("Up", 200, 600, 2);
+  EXPECT_NEAR(Crossings(*sweep, 0.45f, 0.55f), 2 * 300 * 0.1f, 3);
+  EXPECT_NEAR(Crossings(*sweep, 1.45f, 1.55f), 2 * 500 * 0.1f, 3);
+  // Above half the sample rate a tone would fold back into a lower one: it is held at the top.
+  const auto shrill = Synth::Tone("Shrill", 1e6f, 0.1f);
+  EXPECT_TRUE(std::all_of(shrill->samples.begin(), shrill->samples.end(),
+                          [](float s) { return std::isfinite(s) && std::fabs(s) <= 1; }));
+}
+
+TEST(Synth, NoisesOfDifferentNamesDiffer) {
+  EXPECT_NE(Synth::Noise("Step", 0.2f)->samples, Synth::Noise("Blast", 0.2f)->samples);
+  EXPECT_NE(Synth::Roar("Roar1", 1)->samples, Synth::Roar("Roar2", 1)->samples);
+}
+
+TEST(Synth, VeryShortEmptyAndOverlongClips) {
+  const auto tick = Synth::Tone("Tick", 2000, 0.002f);
+  ASSERT_EQ(tick->samples.size(), 44u);
+  EXPECT_EQ(tick->samples.front(), 0) << "a clip shorter than its fades still starts silent";
+  EXPECT_EQ(tick->samples.back(), 0);
+
+  Log::SetEcho(false);
+  for (float seconds : {0.0f, -1.0f, NAN}) {
+    const auto clip = Synth::Tone("Nothing", 440, seconds);
+    EXPECT_TRUE(clip->samples.empty()) << seconds;
+    EXPECT_EQ(clip->length, 0) << seconds;
+  }
+  Log::ClearRecent();
+  const auto endless = Synth::Noise("Endless", 1e9f);
+  EXPECT_EQ(endless->length, Synth::kMaxSeconds);
+  ASSERT_FALSE(Log::Recent().empty());
+  EXPECT_NE(Log::Recent().back().find("Endless"), std::string::npos);
+  Log::SetEcho(true);
+}
+
+TEST_F(AudioTest, ASynthesisedClipPlaysForItsLength) {
+  source.clip = Synth::Tone("Beep", 440, 0.5f);
+  source.Play();
+  Frames(4);
+  EXPECT_TRUE(source.IsPlaying());
+  Frames(2);
+  EXPECT_FALSE(source.IsPlaying());
+  source.clip = Synth::Tone("Silence", 440, 0);
+  source.Play();
+  EXPECT_FALSE(source.IsPlaying()) << "an empty clip is over at once";
 }
 
 TEST(AudioPause, EachEngineStartsUnpaused) {

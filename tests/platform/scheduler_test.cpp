@@ -2,6 +2,7 @@
 // across deactivation and destruction, and from other threads.
 
 #include <algorithm>
+#include <limits>
 #include <thread>
 
 #include "platform/main_thread.h"
@@ -308,6 +309,41 @@ TEST_F(SchedulerTest, ComponentsWithoutPeriodicCallbacksAreNotVisited) {
   journal.Take();
   engine.Frame(kFrame);
   EXPECT_EQ(journal.Take(), (std::vector<std::string>{"A:Physics", "A:Frame", "A:AfterFrame"}));
+}
+
+// Animation events pass one argument to the operation they name; timed calls pass none.
+struct ArgumentTaker : Component {
+  std::vector<std::string> heard;
+  STOMPVALE_NAMED_CALLS(STOMPVALE_CALL(ArgumentTaker, Step), STOMPVALE_CALL(ArgumentTaker, Scale),
+                        STOMPVALE_CALL(ArgumentTaker, Say))
+  void Step(int index) { heard.push_back("step " + std::to_string(index)); }
+  void Scale(float value) { heard.push_back("scale " + std::to_string(value)); }
+  void Say(const std::string& text) { heard.push_back("say " + text); }
+};
+
+TEST_F(SchedulerTest, NamedCallsTakeTheirOneArgumentOrItsZero) {
+  ArgumentTaker& l = CreateObject("ArgumentTaker").AddComponent<ArgumentTaker>();
+  EXPECT_TRUE(l.CallByName("Step", 3));
+  EXPECT_TRUE(l.CallByName("Step", 2.75f));  // a float to an int operation is cut, as C++ does
+  EXPECT_TRUE(l.CallByName("Scale", 0.5f));
+  EXPECT_TRUE(l.CallByName("Say", std::string("roar")));
+  EXPECT_TRUE(l.CallByName("Say", 7));  // no text to give: the empty one
+  EXPECT_FALSE(l.CallByName("Sing", 1));
+  l.Invoke("Step", 0.1);
+  Run(0.2);
+  EXPECT_EQ(l.heard, (std::vector<std::string>{"step 3", "step 2", "scale 0.500000", "say roar",
+                                               "say ", "step 0"}));
+}
+
+TEST_F(SchedulerTest, AnEndlessOrMeaninglessDelayNeverFiresAndBreaksNothing) {
+  Recorder& a = Make("A");
+  a.Invoke("Ping", std::numeric_limits<double>::infinity());
+  a.Invoke("Ping", std::numeric_limits<double>::quiet_NaN());  // as a delay of 0
+  journal.Take();
+  Run(0.1);
+  auto lines = journal.Take();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "A:Ping"), 1);
+  EXPECT_TRUE(a.IsInvoking("Ping"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bitset>
+#include <cmath>
 #include <string>
 
 namespace Stompvale {
@@ -9,12 +10,37 @@ namespace {
 
 constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
 
-struct KeyState {
-  std::bitset<kKeys> held, down, up;
+struct TouchSlot {
+  Touch touch;
+  // Landed and lifted before any frame saw it: it reads Began now and Ended in the next frame,
+  // so a quick tap is never lost.
+  bool liftPending = false;
 };
-KeyState& State() {
-  static KeyState state;
+
+struct InputState {
+  std::bitset<kKeys> held, down, up;
+  std::array<TouchSlot, Input::kMaxTouches> touches;
+  int touchCount = 0;
+};
+InputState& State() {
+  static InputState state;
   return state;
+}
+
+bool Lifted(const TouchSlot& slot) {
+  const TouchPhase phase = slot.touch.phase;
+  return slot.liftPending || phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+}
+
+// The finger's touch that is still down; a finger that lifted this frame and landed again has
+// two, the lifted one reported before the new one.
+TouchSlot* Down(int fingerId) {
+  InputState& s = State();
+  for (int i = 0; i < s.touchCount; ++i) {
+    TouchSlot& slot = s.touches[std::size_t(i)];
+    if (slot.touch.fingerId == fingerId && !Lifted(slot)) return &slot;
+  }
+  return nullptr;
 }
 
 constexpr std::array<std::string_view, kKeys> kNames = {
@@ -30,7 +56,7 @@ constexpr std::array<std::string_view, kKeys> kNames = {
     "LeftAlt",   "RightAlt",  "Up",         "Down",        "Left",
     "Right",     "F1",        "F2",         "F3",          "F4",
     "F5",        "F6",        "F7",         "F8",          "F9",
-    "F10",       "F11",       "F12"};
+    "F10",       "F11",       "F12",        "Keypad0"};
 
 std::size_t Index(Key key) {
   return static_cast<std::size_t>(key);
@@ -59,17 +85,68 @@ bool Input::GetKeyUp(Key key) {
   return State().up.test(Index(key));
 }
 
+int Input::TouchCount() {
+  return State().touchCount;
+}
+
+Touch Input::GetTouch(int index) {
+  const InputState& s = State();
+  if (index < 0 || index >= s.touchCount) return {};
+  return s.touches[std::size_t(index)].touch;
+}
+
 void Input::SetKey(Key key, bool down) {
-  KeyState& s = State();
+  InputState& s = State();
   const std::size_t i = Index(key);
   if (s.held.test(i) == down) return;
   s.held.set(i, down);
   (down ? s.down : s.up).set(i);
 }
 
+void Input::SetTouch(int fingerId, Vector2 position) {
+  if (fingerId < 0 || !std::isfinite(position.x) || !std::isfinite(position.y)) return;
+  if (TouchSlot* slot = Down(fingerId)) {
+    Touch& t = slot->touch;
+    if (t.position == position) return;
+    // A finger that moves in the frame it landed still reads Began, from where it is now.
+    if (t.phase != TouchPhase::Began) {
+      t.phase = TouchPhase::Moved;
+      t.deltaPosition += position - t.position;
+    }
+    t.position = position;
+    return;
+  }
+  InputState& s = State();
+  if (s.touchCount == kMaxTouches) return;
+  s.touches[std::size_t(s.touchCount++)] = {{fingerId, TouchPhase::Began, position, {}}, false};
+}
+
+void Input::ReleaseTouch(int fingerId) {
+  TouchSlot* slot = Down(fingerId);
+  if (!slot) return;
+  if (slot->touch.phase == TouchPhase::Began) {
+    slot->liftPending = true;
+  } else {
+    slot->touch.phase = TouchPhase::Ended;
+  }
+}
+
 void Input::EndFrame() {
-  State().down.reset();
-  State().up.reset();
+  InputState& s = State();
+  s.down.reset();
+  s.up.reset();
+  // Touches reported as lifted leave; the rest stand still until the backend says otherwise.
+  int kept = 0;
+  for (int i = 0; i < s.touchCount; ++i) {
+    TouchSlot slot = s.touches[std::size_t(i)];
+    const TouchPhase phase = slot.touch.phase;
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) continue;
+    slot.touch.phase = slot.liftPending ? TouchPhase::Ended : TouchPhase::Stationary;
+    slot.touch.deltaPosition = Vector2::zero;
+    slot.liftPending = false;
+    s.touches[std::size_t(kept++)] = slot;
+  }
+  s.touchCount = kept;
 }
 
 void Input::Reset() {

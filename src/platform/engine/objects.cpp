@@ -271,10 +271,10 @@ bool Component::IsInvoking(std::string_view operation) const {
   return call && TheEngine().HasCalls(*this, call);
 }
 
-bool Component::CallByName(std::string_view operation) {
+bool Component::CallByName(std::string_view operation, const CallArg& arg) {
   const NamedCall* call = FindCall(operation);
   if (!call) return false;
-  call->invoke(*this);
+  call->invoke(*this, arg);
   return true;
 }
 

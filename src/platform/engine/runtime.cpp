@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/micros.h"
 #include "platform/engine/type_name.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -64,10 +65,6 @@ bool WalkScene(const Scene& scene, F&& visit) {
     if (!WalkTree(*root, visit)) return false;
   }
   return true;
-}
-
-int64_t ToMicros(double seconds) {
-  return seconds > 0 ? static_cast<int64_t>(std::llround(seconds * 1e6)) : 0;
 }
 
 }  // namespace

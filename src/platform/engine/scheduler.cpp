@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "platform/engine/micros.h"
 #include "platform/engine/type_name.h"
 #include "platform/log.h"
 #include "platform/main_thread.h"
@@ -13,10 +14,6 @@
 
 namespace Stompvale {
 namespace {
-
-int64_t ToMicros(double seconds) {
-  return seconds > 0 ? static_cast<int64_t>(std::llround(seconds * 1e6)) : 0;
-}
 
 // Routine frames are recycled by size class: starting routines during play allocates nothing
 // once the pool has warmed up. Main thread only, like everything that touches routines.
@@ -130,7 +127,7 @@ void Engine::RunTimerHeap(std::vector<Timer>& heap, int64_t now) {
 
 void Engine::FireCall(Component& c, const Timer& timer) {
   try {
-    timer.call->invoke(c);
+    timer.call->invoke(c, CallArg{});
   } catch (const std::exception& e) {
     Log::Error("{}.{} on '{}' failed: {}", TypeName(c), timer.call->name, c.Owner().Path(),
                e.what());

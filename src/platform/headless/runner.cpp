@@ -62,7 +62,7 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& hooks) {
   if (options.script) {
     std::string text, error;
     if (!ReadTextFile(*options.script, text, &error)) return Fail(error);
-    auto parsed = ParseScript(text, actions, error);
+    auto parsed = ParseScript(text, actions, error, options.framesPerSecond);
     if (!parsed) return Fail(options.script->string() + ": " + error);
     steps = std::move(*parsed);
   }
@@ -90,10 +90,9 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& hooks) {
     if (options.seconds) frames = static_cast<int64_t>(std::ceil(*options.seconds * fps - 1e-9));
     std::size_t next = 0;
     for (int64_t frame = 1; frame <= frames; ++frame) {
-      // Frame n ends at n / fps seconds; whole microseconds that add up exactly.
-      const int64_t end = frame * 1'000'000 / fps, start = (frame - 1) * 1'000'000 / fps;
-      const double now = double(start) * 1e-6;
-      for (; next < steps.size() && steps[next].at <= now + 1e-9; ++next) {
+      // Whole microseconds that add up exactly.
+      const int64_t start = FrameStartMicros(frame, fps), end = FrameStartMicros(frame + 1, fps);
+      for (; next < steps.size() && StepDue(steps[next].at, frame, fps); ++next) {
         actions.find(steps[next].action)->second.apply(engine, steps[next].args);
       }
       // While the app is in the background the game doesn't run, as on a phone.

@@ -1,8 +1,13 @@
 #include "platform/headless/script.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <span>
 
 #include "platform/input.h"
+#include "platform/joystick.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
@@ -22,7 +27,137 @@ Key KeyOf(const nlohmann::json& value) {
   return *KeyFromName(value.get<std::string>());
 }
 
+// A drag is spelled out as one step per frame, so it can't be longer than a designer would want.
+constexpr double kMaxDragSeconds = 60;
+
+std::string CheckName(const nlohmann::json& step, const std::string& action,
+                      std::span<const std::string_view> names) {
+  std::string known;
+  for (std::string_view name : names)
+    known += (known.empty() ? "" : ", ") + std::string(name);
+  const nlohmann::json& value = step[action];
+  if (value.is_string() &&
+      std::find(names.begin(), names.end(), value.get<std::string>()) != names.end()) {
+    return "";
+  }
+  return "\"" + action + "\" must be one of " + known;
+}
+
+// Seconds given under "seconds": absent is fine unless required.
+std::string CheckSeconds(const nlohmann::json& step, bool required) {
+  const auto seconds = step.find("seconds");
+  if (seconds == step.end() && !required) return "";
+  if (seconds == step.end() || !seconds->is_number() || *seconds < 0) {
+    return "\"seconds\" must be a number of seconds, 0 or more";
+  }
+  return "";
+}
+
+std::string CheckFinger(const nlohmann::json& step, const std::string& action) {
+  const nlohmann::json& finger = step[action];
+  if (!finger.is_number_integer() || finger < 0 || finger > INT_MAX) {
+    return "\"" + action + "\" must be a finger number, 0 or more";
+  }
+  return "";
+}
+
+bool IsPoint(const nlohmann::json& value) {
+  return value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number();
+}
+
+Vector2 PointOf(const nlohmann::json& value) {
+  return {value[0].get<float>(), value[1].get<float>()};
+}
+
+int FingerOf(const nlohmann::json& value) {
+  return value.get<int>();
+}
+
+std::string CheckAxis(const nlohmann::json& s) {
+  if (auto e = CheckName(s, "axis", VirtualInput::AxisNames()); !e.empty()) return e;
+  const auto value = s.find("value");
+  if (value == s.end() || !value->is_number() || *value < -1 || *value > 1) {
+    return std::string("\"value\" must be a number from -1 to 1");
+  }
+  return std::string();
+}
+
+std::string CheckButton(const nlohmann::json& s) {
+  if (auto e = CheckName(s, "button", VirtualInput::ButtonNames()); !e.empty()) return e;
+  const auto up = s.find("up");
+  if (up != s.end() && !up->is_boolean()) return std::string("\"up\" must be true or false");
+  if (up != s.end() && *up == true && s.contains("seconds")) {
+    return std::string("a button is either held (for \"seconds\") or let go (\"up\"), not both");
+  }
+  return CheckSeconds(s, false);
+}
+
+std::string CheckTouch(const nlohmann::json& s) {
+  if (auto e = CheckFinger(s, "touch"); !e.empty()) return e;
+  const auto x = s.find("x"), y = s.find("y");
+  if (x == s.end() || y == s.end() || !x->is_number() || !y->is_number()) {
+    return std::string("a touch needs \"x\" and \"y\" in screen pixels");
+  }
+  return std::string();
+}
+
+std::string CheckDrag(const nlohmann::json& s) {
+  if (auto e = CheckFinger(s, "drag"); !e.empty()) return e;
+  if (!IsPoint(s.value("from", nlohmann::json())) || !IsPoint(s.value("to", nlohmann::json()))) {
+    return std::string("a drag needs \"from\" and \"to\" as [x, y] in screen pixels");
+  }
+  if (auto e = CheckSeconds(s, true); !e.empty()) return e;
+  if (s["seconds"] > kMaxDragSeconds) {
+    return "a drag lasts at most " + std::to_string(int(kMaxDragSeconds)) + " seconds";
+  }
+  return std::string();
+}
+
+// The first frame before which a step at `at` is applied. Times past any run (thousands of
+// years) all map to one far frame, which keeps the microsecond sums from overflowing.
+int64_t FrameOf(double at, int fps) {
+  constexpr int64_t kFarFrame = 1'000'000'000'000;
+  int64_t frame = std::clamp<int64_t>(int64_t(std::min(at * fps, double(kFarFrame))), 1, kFarFrame);
+  while (frame > 1 && StepDue(at, frame - 1, fps))
+    --frame;
+  while (frame < kFarFrame && !StepDue(at, frame, fps))
+    ++frame;
+  return frame;
+}
+
+double FrameStartSeconds(int64_t frame, int fps) {
+  return double(FrameStartMicros(frame, fps)) * 1e-6;
+}
+
+// A drag lands in its step's frame, then moves once a frame along the line so that it reaches
+// `to` when the seconds are up, and lifts in the frame after. The times are the frames' own
+// starts, so each move falls in its frame however the drag's time sits on the grid. The drag is
+// a copy: the list it came from grows here.
+void ExpandDrag(ScriptStep drag, int fps, std::vector<ScriptStep>& steps) {
+  const nlohmann::json& finger = drag.args["drag"];
+  const Vector2 from = PointOf(drag.args["from"]), to = PointOf(drag.args["to"]);
+  const int64_t first = FrameOf(drag.at, fps);
+  const int64_t moves =
+      std::max<int64_t>(1, std::llround(drag.args["seconds"].get<double>() * fps));
+  for (int64_t k = 1; k <= moves; ++k) {
+    const Vector2 p = Vector2::Lerp(from, to, float(double(k) / double(moves)));
+    steps.push_back({FrameStartSeconds(first + k, fps),
+                     "touch",
+                     {{"at", 0}, {"touch", finger}, {"x", p.x}, {"y", p.y}}});
+  }
+  steps.push_back(
+      {FrameStartSeconds(first + moves + 1, fps), "lift", {{"at", 0}, {"lift", finger}}});
+}
+
 }  // namespace
+
+int64_t FrameStartMicros(int64_t frame, int framesPerSecond) {
+  return (frame - 1) * 1'000'000 / std::max(framesPerSecond, 1);
+}
+
+bool StepDue(double at, int64_t frame, int framesPerSecond) {
+  return at <= double(FrameStartMicros(frame, framesPerSecond)) * 1e-6 + 1e-9;
+}
 
 ScriptActions BasicScriptActions() {
   ScriptActions actions;
@@ -73,12 +208,33 @@ ScriptActions BasicScriptActions() {
           Log::Warn("Script: button \"{}\" can't be clicked now", path);
         }
       }};
+  // The virtual joystick: an axis keeps its value until changed; a button is held until an "up"
+  // step, or for its "seconds".
+  actions["axis"] = {CheckAxis, [](Engine&, const nlohmann::json& s) {
+                       VirtualInput::SetAxis(s["axis"].get<std::string>(), s["value"].get<float>());
+                     }};
+  actions["button"] = {CheckButton, [](Engine&, const nlohmann::json& s) {
+                         VirtualInput::SetButton(s["button"].get<std::string>(),
+                                                 !s.value("up", false));
+                       }};
+  // Fingers by number, at screen pixels from the top left: "touch" lands or moves one, "lift"
+  // takes it away, "drag" does all three over time.
+  actions["touch"] = {
+      CheckTouch, [](Engine&, const nlohmann::json& s) {
+        Input::SetTouch(FingerOf(s["touch"]), {s["x"].get<float>(), s["y"].get<float>()});
+      }};
+  actions["lift"] = {
+      [](const nlohmann::json& s) { return CheckFinger(s, "lift"); },
+      [](Engine&, const nlohmann::json& s) { Input::ReleaseTouch(FingerOf(s["lift"])); }};
+  actions["drag"] = {CheckDrag, [](Engine&, const nlohmann::json& s) {
+                       Input::SetTouch(FingerOf(s["drag"]), PointOf(s["from"]));
+                     }};
   return actions;
 }
 
 std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text,
-                                                   const ScriptActions& actions,
-                                                   std::string& error) {
+                                                   const ScriptActions& actions, std::string& error,
+                                                   int framesPerSecond) {
   const nlohmann::json script = nlohmann::json::parse(text, nullptr, false);
   if (script.is_discarded()) {
     error = "not valid JSON";
@@ -125,6 +281,12 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text,
       steps.push_back({at->get<double>() + step["seconds"].get<double>(),
                        "release",
                        {{"at", 0}, {"release", step["hold"]}}});
+    } else if (action == "button" && step.contains("seconds")) {
+      steps.push_back({at->get<double>() + step["seconds"].get<double>(),
+                       "button",
+                       {{"at", 0}, {"button", step["button"]}, {"up", true}}});
+    } else if (action == "drag") {
+      ExpandDrag(steps.back(), framesPerSecond, steps);
     }
   }
   std::stable_sort(steps.begin(), steps.end(),

@@ -2,6 +2,7 @@
 // The automation script: a JSON array of timed steps that the headless runner feeds to the game
 // as if a player did them. Later systems add their own kinds of step.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -31,12 +32,20 @@ struct ScriptStep {
 };
 
 // The steps every run understands: "press", "hold" (with "seconds"), "release" for keys, "app"
-// ("pause" or "resume"), and "click" for a button by its object path.
+// ("pause" or "resume"), "click" for a button by its object path, "axis" and "button" for the
+// virtual joystick, and "touch", "lift" and "drag" for fingers on the screen.
 ScriptActions BasicScriptActions();
 
+// The runner's frame grid: frame n (from 1) starts at (n - 1) / fps seconds in whole
+// microseconds, and the steps due by then are applied just before it.
+int64_t FrameStartMicros(int64_t frame, int framesPerSecond);
+bool StepDue(double at, int64_t frame, int framesPerSecond);
+
 // Parses a script; on failure returns nullopt with `error` naming the step and the problem.
+// Steps that span time (a timed hold, a drag) become their single steps here; a drag moves once
+// per frame of the given rate.
 std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text,
-                                                   const ScriptActions& actions,
-                                                   std::string& error);
+                                                   const ScriptActions& actions, std::string& error,
+                                                   int framesPerSecond = 60);
 
 }  // namespace Stompvale
