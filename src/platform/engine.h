@@ -39,19 +39,6 @@ struct NamedCall {
 };
 
 namespace Detail {
-template <class M>
-struct MemberClass;
-template <class C, class R>
-struct MemberClass<R (C::*)()> {
-  using Type = C;
-  using Arg = void;
-};
-template <class C, class R, class A>
-struct MemberClass<R (C::*)(A)> {
-  using Type = C;
-  using Arg = std::remove_cvref_t<A>;
-};
-
 // An int, a float or a string argument from whatever was passed: numbers convert, nothing is 0.
 template <class A>
 A ArgAs(const CallArg& arg) {
@@ -65,23 +52,27 @@ A ArgAs(const CallArg& arg) {
   }
 }
 
-template <auto Method>
-void CallThunk(Component& component, [[maybe_unused]] const CallArg& arg) {
-  using Info = MemberClass<decltype(Method)>;
-  auto& target = static_cast<typename Info::Type&>(component);
-  if constexpr (std::is_void_v<typename Info::Arg>) {
-    (target.*Method)();
-  } else {
-    (target.*Method)(ArgAs<typename Info::Arg>(arg));
-  }
+// The member pointer is a run-time argument, not a template one: a template instantiated on a
+// pointer to a member of a class in an unnamed namespace gets a weak symbol from the compiler, so
+// two such classes of one name in two files would share each other's calls.
+template <class C, class R>
+void CallMember(Component& component, R (C::*operation)(), const CallArg&) {
+  (static_cast<C&>(component).*operation)();
+}
+template <class C, class R, class A>
+void CallMember(Component& component, R (C::*operation)(A), const CallArg& arg) {
+  (static_cast<C&>(component).*operation)(ArgAs<std::remove_cvref_t<A>>(arg));
 }
 }  // namespace Detail
 
 // Inside a component class: STOMPVALE_NAMED_CALLS(STOMPVALE_CALL(Class, ShowLevelComplete), ...).
 // The operation takes nothing, or one int, float or string.
-#define STOMPVALE_CALL(Class, Operation)                             \
-  ::Stompvale::NamedCall {                                           \
-#Operation, &::Stompvale::Detail::CallThunk < &Class::Operation> \
+#define STOMPVALE_CALL(Class, Operation)                                                    \
+  ::Stompvale::NamedCall {                                                                  \
+#Operation,                                                                             \
+        [](::Stompvale::Component & component,                                              \
+           const ::Stompvale::CallArg&                                                      \
+               arg) { ::Stompvale::Detail::CallMember(component, &Class::Operation, arg); } \
   }
 #define STOMPVALE_NAMED_CALLS(...)                                         \
   std::span<const ::Stompvale::NamedCall> NamedCalls() const override {    \

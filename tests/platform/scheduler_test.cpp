@@ -312,17 +312,17 @@ TEST_F(SchedulerTest, ComponentsWithoutPeriodicCallbacksAreNotVisited) {
 }
 
 // Animation events pass one argument to the operation they name; timed calls pass none.
-struct ArgumentTaker : Component {
+struct Listener : Component {
   std::vector<std::string> heard;
-  STOMPVALE_NAMED_CALLS(STOMPVALE_CALL(ArgumentTaker, Step), STOMPVALE_CALL(ArgumentTaker, Scale),
-                        STOMPVALE_CALL(ArgumentTaker, Say))
+  STOMPVALE_NAMED_CALLS(STOMPVALE_CALL(Listener, Step), STOMPVALE_CALL(Listener, Scale),
+                        STOMPVALE_CALL(Listener, Say))
   void Step(int index) { heard.push_back("step " + std::to_string(index)); }
   void Scale(float value) { heard.push_back("scale " + std::to_string(value)); }
   void Say(const std::string& text) { heard.push_back("say " + text); }
 };
 
 TEST_F(SchedulerTest, NamedCallsTakeTheirOneArgumentOrItsZero) {
-  ArgumentTaker& l = CreateObject("ArgumentTaker").AddComponent<ArgumentTaker>();
+  Listener& l = CreateObject("Listener").AddComponent<Listener>();
   EXPECT_TRUE(l.CallByName("Step", 3));
   EXPECT_TRUE(l.CallByName("Step", 2.75f));  // a float to an int operation is cut, as C++ does
   EXPECT_TRUE(l.CallByName("Scale", 0.5f));
