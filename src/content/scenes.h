@@ -13,7 +13,7 @@ class Scene;
 inline const std::string kStartScene = "SampleScene";
 
 // A level to open straight after start-up, as if chosen in the menus (the command line's
-// --level and --dino); zeros for the normal start.
+// --level and --dino); zeros for the normal start, -1 for where the save left off.
 struct LaunchLevel {
   int level = 0;
   int dino = 0;

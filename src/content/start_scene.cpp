@@ -3,6 +3,9 @@
 // native bridge, then the service facade whose start loads the save.
 
 #include "content/scenes.h"
+
+#include <algorithm>
+
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "profile/game_data_handler.h"
@@ -18,13 +21,20 @@ namespace {
 // dinosaur selection does: the choice goes into the profile, the loading scene loads its theme.
 class LevelLauncher : public Component {
  public:
+  static int UnlockedLevel() {
+    const GameDataHandler* save = GameDataHandler::Instance;
+    return save && save->GameData ? save->GameData->UnlockedLevel : 1;
+  }
+
   LaunchLevel launch;
 
   void OnStart() override {
     GlobalVaribales* profile = GlobalVaribales::Instance;
     if (!profile) return;
-    profile->SelectedLevel = launch.level;
-    profile->SelectedDino = launch.dino;
+    // -1: where the player left off, the highest unlocked level with the last dinosaur.
+    profile->SelectedLevel = launch.level > 0 ? launch.level : std::clamp(UnlockedLevel(), 1, 22);
+    profile->SelectedDino =
+        launch.dino > 0 ? launch.dino : std::clamp(profile->LastSelectedDino(), 1, 9);
     GlobalVaribales::NextSceneToLoad = profile->ReturnGamePlayScene();
     Scenes::Load(SceneNames::Loading);
   }
@@ -37,7 +47,8 @@ void BuildStartScene(Scene&, LaunchLevel launch) {
   services.AddComponent<GlobalVaribales>();
   services.AddComponent<TessalyLibHandler_Tessaly>();
   services.AddComponent<PluginManager>();
-  if (launch.level > 0) CreateObject("LevelLauncher").AddComponent<LevelLauncher>().launch = launch;
+  if (launch.level != 0)
+    CreateObject("LevelLauncher").AddComponent<LevelLauncher>().launch = launch;
 }
 
 void RegisterScenes(Engine& engine, LaunchLevel launch) {

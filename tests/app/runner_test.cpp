@@ -247,5 +247,27 @@ TEST(Runner, TheDinosaurWalksToAParkedCarCrushesItAndThrowsTheNext) {
   EXPECT_EQ(r["pools"]["Bullet"]["active"], 0);
 }
 
+TEST(Runner, WithoutALevelTheGameOpensWhereTheSaveLeftOff) {
+  TempDir dir;
+  GameData played = GameData::Blank();
+  played.HelpValue = 1;
+  played.UnlockedLevel = 7;
+  played.LastSelectedDinosaur = 4;
+  const std::vector<uint8_t> file = GameDataToFile(played);
+  std::ofstream(dir / "GameData.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  HeadlessOptions options;
+  options.dataDir = dir.Path();
+  options.seconds = 2;
+  options.report = dir / "report.json";
+  ASSERT_EQ(RunHeadless(options, StompvaleHooks({-1, -1})), 0);
+  Log::SetEcho(true);
+  const nlohmann::json r = ReadJson(dir / "report.json");
+  EXPECT_EQ(r["scene"], "City_Theme");
+  EXPECT_EQ(r["profile"]["SelectedLevel"], 7);
+  EXPECT_EQ(r["profile"]["SelectedDino"], 4);
+  EXPECT_EQ(r["dinosaur"]["name"], "Tricera");
+}
+
 }  // namespace
 }  // namespace Stompvale
