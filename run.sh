@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds what is missing and starts Stompvale. Arguments go to the game (see ./run.sh --help).
+# Builds what is missing and starts Stompvale in a window. Arguments go to the game (see
+# ./run.sh --help; ./run.sh --headless ... runs it without one).
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh

@@ -15,7 +15,9 @@ esac
 
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
-ctest --preset "$preset"
+# The window's tests open real windows: on a virtual screen of their own, so they run the same
+# on a desktop, over ssh and on a build machine.
+xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset "$preset"
 
 # The save-file reader must survive anything: a short fuzzing run on every test.
 cmake --preset fuzz >/dev/null

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "content/scenes.h"
+#include "platform/desktop/window.h"
 #include "platform/headless/runner.h"
 
 namespace Stompvale {
@@ -13,8 +14,8 @@ int RunApp(int argc, char** argv) {
                "stompvale"};
   cli.set_version_flag("--version", std::string(STOMPVALE_VERSION));
   bool headless = false;
-  HeadlessOptions options;
-  std::string dataDir, script, report;
+  WindowOptions options;
+  std::string dataDir, script, report, screenshot;
   double seconds = 0;
   int64_t frames = 0;
 
@@ -42,27 +43,44 @@ int RunApp(int argc, char** argv) {
       ->type_name("N")
       ->check(CLI::Range(1, 9))
       ->needs(levelOption);
+  auto* fullscreenFlag =
+      cli.add_flag("--fullscreen", options.fullscreen,
+                   "Window: start full screen (F11 or Alt+Enter switch at any time)");
+  bool windowed = false;  // the default, so the flag only has to be accepted
+  cli.add_flag("--windowed", windowed, "Window: start in a 1280 by 720 window (the default)")
+      ->excludes(fullscreenFlag);
   auto* secondsOption =
-      cli.add_option("--seconds", seconds, "Headless: run this many seconds of real time")
+      cli.add_option("--seconds", seconds, "Run this many seconds of real time, then quit")
           ->type_name("S")
           ->check(CLI::NonNegativeNumber);
-  auto* framesOption = cli.add_option("--frames", frames, "Headless: run this many frames")
-                           ->type_name("N")
-                           ->check(CLI::NonNegativeNumber);
+  auto* framesOption =
+      cli.add_option("--frames", frames,
+                     "Run this many frames, then quit; with --screenshot, the frames before the "
+                     "picture (default 60)")
+          ->type_name("N")
+          ->check(CLI::NonNegativeNumber);
   secondsOption->excludes(framesOption);
+  auto* screenshotOption =
+      cli.add_option("--screenshot", screenshot,
+                     "Window: run --frames frames at a fixed 60 frames a second, save the last "
+                     "one as a PNG picture in FILE and quit")
+          ->type_name("FILE");
+  screenshotOption->excludes(secondsOption);
   cli.add_option(
          "--script", script,
-         "Headless: play the JSON array of timed steps in FILE, e.g. "
+         "Play the JSON array of timed steps in FILE (at their real times in the window), e.g. "
          "[{\"at\": 0.5, \"press\": \"Space\"}, {\"at\": 1, \"hold\": \"W\", \"seconds\": 2}, "
          "{\"at\": 4, \"app\": \"pause\"}, {\"at\": 5, \"app\": \"resume\"}]")
       ->type_name("FILE");
   cli.add_option("--report", report,
-                 "Headless: write a JSON report of the final state to FILE ('-' for standard "
-                 "output)")
+                 "Write a JSON report of the final state to FILE ('-' for standard output) at "
+                 "the end of the run")
       ->type_name("FILE");
   cli.footer(
-      "Without --seconds or --frames a headless run lasts one second. Exit codes: 0 done, 1 the "
-      "run failed, 2 a bad command line or script.");
+      "Without --headless the game opens in a window; without --level or --scene it starts at "
+      "the save's furthest level. Without --seconds or --frames a headless run lasts one second "
+      "and a window stays until it is closed. Exit codes: 0 done, 1 the run failed (no window or "
+      "OpenGL 3.3), 2 a bad command line or script.");
 
   try {
     cli.parse(argc, argv);
@@ -75,10 +93,10 @@ int RunApp(int argc, char** argv) {
     return 2;
   }
 
-  if (!headless) {
-    std::cerr << "stompvale: this build has no game window yet; run it with --headless "
-                 "(see --help).\n";
-    return 1;
+  if (headless && (options.fullscreen || !screenshot.empty())) {
+    std::cerr << "stompvale: --fullscreen and --screenshot need the window; leave out "
+                 "--headless.\n";
+    return 2;
   }
   if (!dataDir.empty()) options.dataDir = dataDir;
   if (!script.empty()) options.script = script;
@@ -86,7 +104,12 @@ int RunApp(int argc, char** argv) {
   if (*secondsOption) options.seconds = seconds;
   if (*framesOption) options.frames = frames;
   if (launch.level > 0 && launch.dino == 0) launch.dino = 1;
-  return RunHeadless(options, StompvaleHooks(launch));
+  if (headless) return RunHeadless(options, StompvaleHooks(launch));
+
+  if (!screenshot.empty()) options.screenshot = screenshot;
+  // A player who starts the game goes back to where the save left off.
+  if (launch.level == 0 && options.scene.empty()) launch = {.level = -1, .dino = -1};
+  return RunWindowed(options, StompvaleHooks(launch));
 }
 
 }  // namespace Stompvale

@@ -26,6 +26,11 @@ GameHooks StompvaleHooks(LaunchLevel launch) {
       {"pools", [] { return nlohmann::json(PoolsReport()); }},
       {"toasts", [] { return nlohmann::json(NativeLibrary::Toasts()); }},
   };
+  // Escape and leaving the window pause the level as the HUD's pause button does; a gamepad's
+  // face buttons are the HUD's action buttons.
+  hooks.window.keyClicks = {{Key::Escape, "Canvas/PauseButton"}};
+  hooks.window.focusLostClick = "Canvas/PauseButton";
+  hooks.window.padButtonClicks = {"Canvas/CrashButton", "Canvas/ThrowButton", "Canvas/ShootButton"};
   return hooks;
 }
 

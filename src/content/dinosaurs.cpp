@@ -23,6 +23,10 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr float kModelHeight = 6;  // metres, at scale 1
+// The rest poses that the clips swing about: the neck leans forward, the tail trails behind.
+const Vector3 kNeckRest{40, 0, 0};
+const Vector3 kTailRest{-100, 0, 0};
+const Vector3 kArmRest{120, 0, 0};
 
 struct DinoSpec {
   float health = 100, speed = 6, rotateSpeed = 50, scale = 1;
@@ -77,32 +81,33 @@ std::shared_ptr<const AnimatorController> DinoController() {
         {"ObjectThrow", ParameterType::Trigger},   {"HumanEat", ParameterType::Trigger},
         {"BuildingCrash", ParameterType::Trigger}, {"Death", ParameterType::Trigger},
         {"Movement", ParameterType::Trigger}};
-    AnimationClip idle{"Idle", 2, true, {Swing("Model/Neck", {4, 0, 0}, 2)}, {}};
+    AnimationClip idle{"Idle", 2, true, {Swing("Model/Neck", {4, 0, 0}, 2, kNeckRest)}, {}};
     AnimationClip walk{
         "Walk",
         1,
         true,
         {Swing("Model/LeftLeg", {25, 0, 0}, 1), Swing("Model/RightLeg", {-25, 0, 0}, 1),
-         Swing("Model/Tail", {0, 10, 0}, 1), Swing("Model/Neck", {3, 0, 0}, 1)},
+         Swing("Model/Tail", {0, 10, 0}, 1, kTailRest),
+         Swing("Model/Neck", {3, 0, 0}, 1, kNeckRest)},
         {{0.25f, "DinoStep", 0}, {0.75f, "DinoStep", 1}}};
     AnimationClip run = walk;
     run.name = "Run";
     run.length = 0.6f;
     run.tracks = {Swing("Model/LeftLeg", {40, 0, 0}, 0.6f),
                   Swing("Model/RightLeg", {-40, 0, 0}, 0.6f),
-                  Swing("Model/Tail", {0, 14, 0}, 0.6f)};
+                  Swing("Model/Tail", {0, 14, 0}, 0.6f, kTailRest)};
     run.events = {{0.15f, "DinoStep", 0}, {0.45f, "DinoStep", 1}};
     AnimationClip eat{
         "Eat",
         3.5f,
         false,
-        {Reach("Model/Neck", TrackProperty::LocalEulerAngles, Vector3::zero, {35, 0, 0}, 3.5f)},
+        {Reach("Model/Neck", TrackProperty::LocalEulerAngles, kNeckRest, {75, 0, 0}, 3.5f)},
         {}};
     AnimationClip crush{
         "Crush",
         0.65f,
         false,
-        {Reach("Model/Neck", TrackProperty::LocalEulerAngles, Vector3::zero, {50, 0, 0}, 0.65f),
+        {Reach("Model/Neck", TrackProperty::LocalEulerAngles, kNeckRest, {90, 0, 0}, 0.65f),
          Reach("Model/RightLeg", TrackProperty::LocalEulerAngles, Vector3::zero, {-45, 0, 0},
                0.65f)},
         {}};
@@ -110,13 +115,13 @@ std::shared_ptr<const AnimatorController> DinoController() {
         "Throw",
         2.25f,
         false,
-        {Reach("Model/Neck", TrackProperty::LocalEulerAngles, Vector3::zero, {-20, -60, 0}, 2.25f)},
+        {Reach("Model/Neck", TrackProperty::LocalEulerAngles, kNeckRest, {20, -60, 0}, 2.25f)},
         {}};
     AnimationClip smash{
         "Smash",
         1,
         false,
-        {Reach("Model/Tail", TrackProperty::LocalEulerAngles, Vector3::zero, {0, 80, 0}, 1)},
+        {Reach("Model/Tail", TrackProperty::LocalEulerAngles, kTailRest, {-100, 80, 0}, 1)},
         {}};
     AnimationClip dead{
         "Dead",
@@ -189,22 +194,22 @@ void BuildModel(Transform& model, Color skin) {
   const Color dark = Color{skin.r * 0.6f, skin.g * 0.6f, skin.b * 0.6f, 1};
   Part(model, "Body", Primitive::Capsule, {0, 3.2f, 0}, {2.2f, 2.4f, 2.2f}, skin, {90, 0, 0});
   Part(model, "Belly", Primitive::Sphere, {0, 2.8f, 0.3f}, {1.8f, 1.6f, 2.4f}, belly);
-  GameObject& neck = Part(model, "Neck", Primitive::Capsule, {0, 4.2f, 1.6f}, {0.9f, 0.9f, 0.9f},
-                          skin, {-40, 0, 0});
+  GameObject& neck =
+      Part(model, "Neck", Primitive::Capsule, {0, 4.2f, 1.6f}, {0.9f, 0.9f, 0.9f}, skin, kNeckRest);
   GameObject& head = Part(neck.Tf(), "Head", Primitive::Cube, {0, 1.2f, 0.4f}, {1.5f, 1.1f, 2.2f},
-                          skin, {40, 0, 0});
+                          skin, -kNeckRest);
   Part(head.Tf(), "Jaw", Primitive::Cube, {0, -0.55f, 0.2f}, {0.9f, 0.3f, 0.9f}, dark);
   Part(head.Tf(), "LeftEye", Primitive::Sphere, {0.5f, 0.25f, 0.5f}, {0.15f, 0.15f, 0.15f},
        Color::Hex(0xf2d024));
   Part(head.Tf(), "RightEye", Primitive::Sphere, {-0.5f, 0.25f, 0.5f}, {0.15f, 0.15f, 0.15f},
        Color::Hex(0xf2d024));
-  Part(model, "Tail", Primitive::Capsule, {0, 3.0f, -3.0f}, {0.9f, 2.2f, 0.9f}, skin, {-100, 0, 0});
+  Part(model, "Tail", Primitive::Capsule, {0, 3.0f, -3.0f}, {0.9f, 2.2f, 0.9f}, skin, kTailRest);
   Part(model, "LeftLeg", Primitive::Capsule, {0.9f, 1.3f, -0.2f}, {0.9f, 1.4f, 0.9f}, dark);
   Part(model, "RightLeg", Primitive::Capsule, {-0.9f, 1.3f, -0.2f}, {0.9f, 1.4f, 0.9f}, dark);
   Part(model, "LeftArm", Primitive::Capsule, {0.8f, 3.3f, 1.2f}, {0.3f, 0.6f, 0.3f}, dark,
-       {-60, 0, 0});
+       kArmRest);
   Part(model, "RightArm", Primitive::Capsule, {-0.8f, 3.3f, 1.2f}, {0.3f, 0.6f, 0.3f}, dark,
-       {-60, 0, 0});
+       kArmRest);
   // What enemies' bullets and the ape's attack hit.
   GameObject& hitBox = CreateObject("pCube1", &model);
   hitBox.SetTag("Player");

@@ -36,6 +36,8 @@ class ParticleEffect : public Component {
   void Play();
   void Stop();
   bool IsPlaying() const;
+  // Game time of the last Play, negative while stopped: what the window animates it from.
+  double StartedAt() const { return startedAt_; }
 
   void OnEnable() override;
 

@@ -116,6 +116,13 @@ class Engine {
     bool inPhysicsStep = false;
   };
   const Clock& GetClock() const { return clock_; }
+  // Wall time the last frame spent, for the frame-time overlay and the benchmarks: the physics
+  // steps (their callbacks and the world) and everything else of the frame but drawing.
+  struct FrameCost {
+    int64_t physicsMicros = 0;
+    int64_t logicMicros = 0;
+  };
+  const FrameCost& LastFrameCost() const { return cost_; }
   void SetTimeScale(float scale);
 
   // ---- scheduler (used by Component) ----
@@ -203,6 +210,7 @@ class Engine {
 
   EngineSettings settings_;
   Clock clock_;
+  FrameCost cost_;
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> active_;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "app/app.h"
@@ -114,15 +115,26 @@ TEST(Runner, BadInputExitsWithCodeTwoAndSaysWhy) {
   }
 }
 
-TEST(Runner, HelpListsEveryFlagAndTheWindowSaysItIsNotThereYet) {
+TEST(Runner, HelpListsEveryFlagAndWithoutADisplayTheWindowSaysSo) {
   const Outcome help = RunGame("--help");
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* flag : {"--headless", "--data-dir", "--seed", "--scene", "--seconds", "--frames",
-                           "--script", "--report", "--level", "--dino"}) {
+  for (const char* flag :
+       {"--headless", "--data-dir", "--seed", "--scene", "--seconds", "--frames", "--script",
+        "--report", "--level", "--dino", "--fullscreen", "--windowed", "--screenshot"}) {
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
   }
-  const Outcome window = RunGame("");
+  // The game started with no display anywhere: over a remote shell, on a build machine.
+  std::vector<std::pair<const char*, std::string>> kept;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    if (const char* value = std::getenv(name)) kept.emplace_back(name, value);
+    ::unsetenv(name);
+  }
+  TempDir dir;
+  const Outcome window = RunGame("--data-dir " + dir.Path().string());
+  for (const auto& [name, value] : kept)
+    ::setenv(name, value.c_str(), 1);
   EXPECT_EQ(window.exitCode, 1);
+  EXPECT_NE(window.output.find("can't open a window"), std::string::npos) << window.output;
   EXPECT_NE(window.output.find("--headless"), std::string::npos) << window.output;
 }
 

@@ -1,5 +1,6 @@
 // Sources playing clips on the audio clock: length and pitch, the global pause and the time
-// scale holding sound, stopping and disabling, looping, and starting on enable; and the
+// scale holding sound, stopping and disabling, looping, and starting on enable; the ring of
+// recent one-shots that the mixer reads; and the
 // synthesised clips: their lengths, silent ends, pitch and sameness from run to run.
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <ostream>
 
 #include "platform/audio.h"
+#include "platform/audio/audio_system.h"
 #include "platform/recorder.h"
 
 namespace Stompvale {
@@ -150,6 +152,51 @@ TEST_F(AudioTest, WithoutAClipNothingPlays) {
   source.PlayOneShot(nullptr);
   source.PlayOneShot(roar, 0.5f);
   EXPECT_FALSE(source.IsPlaying()) << "a one-shot leaves the source's own state alone";
+}
+
+TEST_F(AudioTest, OneShotsAreKeptInARingWithTheirClipVolumeAndStart) {
+  AudioSystem& audio = engine.System<AudioSystem>();
+  const auto step = std::make_shared<AudioClip>(AudioClip{"Step", 0.2f});
+  source.volume = 0.5f;
+  source.pitch = 2;
+  source.PlayOneShot(step, 0.5f);
+  Frames(2);
+  source.PlayOneShot(roar);
+  ASSERT_EQ(audio.OneShotCount(), 2u);
+  const OneShot* first = audio.RecentOneShot(0);
+  const OneShot* second = audio.RecentOneShot(1);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->clip, step);
+  EXPECT_FLOAT_EQ(first->volume, 0.25f) << "the source's volume times the shot's";
+  EXPECT_EQ(first->pitch, 2);
+  EXPECT_EQ(first->startedAt, 0);
+  EXPECT_EQ(second->clip, roar);
+  EXPECT_NEAR(second->startedAt, 0.2, 1e-9);
+  EXPECT_EQ(audio.RecentOneShot(2), nullptr) << "not started yet";
+
+  // The newest shots push the oldest out of the ring.
+  for (std::size_t i = 0; i < AudioSystem::kOneShotRing; ++i)
+    source.PlayOneShot(step);
+  const uint64_t count = audio.OneShotCount();
+  EXPECT_EQ(count, 2 + AudioSystem::kOneShotRing);
+  EXPECT_EQ(audio.RecentOneShot(1), nullptr);
+  EXPECT_EQ(audio.RecentOneShot(count - AudioSystem::kOneShotRing)->clip, step);
+  EXPECT_EQ(audio.RecentOneShot(count - 1)->clip, step);
+}
+
+TEST_F(AudioTest, NoOneShotWithoutAClipFromASourceThatIsOffOrWhileTheSoundIsPaused) {
+  AudioSystem& audio = engine.System<AudioSystem>();
+  source.PlayOneShot(nullptr);
+  source.SetEnabled(false);
+  source.PlayOneShot(roar);
+  source.SetEnabled(true);
+  AudioListener::SetPaused(true);
+  source.PlayOneShot(roar);
+  Frames(3);
+  AudioListener::SetPaused(false);
+  EXPECT_EQ(audio.OneShotCount(), 0u) << "a shot held back would burst out after the pause";
+  source.PlayOneShot(roar);
+  EXPECT_EQ(audio.OneShotCount(), 1u);
 }
 
 struct SynthCase {

@@ -1,7 +1,8 @@
-// Sources playing clips on the audio clock, and the global pause. Headless keeps only the time;
-// the window's mixer plays what the sources say they are playing.
+// Sources playing clips on the audio clock, the global pause and the ring of recent one-shots.
+// Headless keeps only the time; the window's mixer plays what the sources say they are playing.
 
 #include <cmath>
+#include <utility>
 
 #include "platform/audio/audio_system.h"
 
@@ -14,6 +15,17 @@ AudioSystem* TheAudio() {
 }
 
 }  // namespace
+
+void AudioSystem::AddOneShot(OneShot shot) {
+  // The ring's slots are reused, so steady play with footsteps every few frames allocates nothing.
+  oneShots_[oneShotCount_ % kOneShotRing] = std::move(shot);
+  ++oneShotCount_;
+}
+
+const OneShot* AudioSystem::RecentOneShot(uint64_t index) const {
+  if (index >= oneShotCount_ || oneShotCount_ - index > kOneShotRing) return nullptr;
+  return &oneShots_[index % kOneShotRing];
+}
 
 void AudioSystem::Frame() {
   // Game time drives sound: a time scale of 0 holds it just like the pause does.
@@ -32,8 +44,13 @@ void AudioSource::Stop() {
   startedAt_ = -1;
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> /*oneShot*/, float /*volumeScale*/) {
-  // One-shots leave the source's own state alone, and headless has nothing to mix them into.
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
+  // Like Play, a source that is off stays silent. A shot fired while the sound is paused is
+  // dropped: held back, it would burst out when the sound came back on, long after its moment.
+  // One-shots leave the source's own state alone.
+  AudioSystem* audio = TheAudio();
+  if (!oneShot || !audio || audio->Paused() || !IsActiveAndEnabled()) return;
+  audio->AddOneShot({std::move(oneShot), volume * volumeScale, pitch, audio->Now()});
 }
 
 bool AudioSource::IsPlaying() const {

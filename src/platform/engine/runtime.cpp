@@ -3,6 +3,7 @@
 #include "platform/runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/engine/micros.h"
@@ -475,8 +476,12 @@ void Engine::FrameMicros(int64_t realMicros) {
   clock_.frameGameMicros = game;
   ++clock_.frames;
 
+  using Steady = std::chrono::steady_clock;
+  const auto began = Steady::now();
   StartComponents();
+  const auto physicsBegan = Steady::now();
   PhysicsSteps();
+  const auto physicsEnded = Steady::now();
   Walk(frameList_, 1);
   for (std::size_t i = 0; i < systems_.size(); ++i)
     systems_[i]->Frame();
@@ -487,6 +492,12 @@ void Engine::FrameMicros(int64_t realMicros) {
   Input::EndFrame();
   FlushDestroyed();
   ApplySceneChange();
+  const auto ended = Steady::now();
+  const auto micros = [](auto d) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+  };
+  cost_.physicsMicros = micros(physicsEnded - physicsBegan);
+  cost_.logicMicros = micros(ended - began) - cost_.physicsMicros;
   for (std::size_t i = 0; i < systems_.size(); ++i)
     systems_[i]->Draw();
 }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/headless/script.h"
+#include "platform/input.h"
 
 namespace Stompvale {
 
@@ -28,13 +29,22 @@ struct HeadlessOptions {
   int framesPerSecond = 60;
 };
 
+// The game's buttons that the window's keys and gamepad tap, by object path. A binding whose
+// button isn't clickable at the time does nothing.
+struct WindowBindings {
+  std::vector<std::pair<Key, std::string>> keyClicks;  // clicked when the key goes down
+  std::string focusLostClick;                          // clicked when the window loses focus
+  std::vector<std::string> padButtonClicks;            // the gamepad's A, B and X, in that order
+};
+
 // What the game adds to a run: its scenes and services, the first scene, the script's further
-// actions and the report's further sections.
+// actions, the report's further sections and, in a window, its key and gamepad bindings.
 struct GameHooks {
   std::function<void(Engine&)> setUp;
   std::string firstScene;
   ScriptActions actions;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> reportSections;
+  WindowBindings window;
 };
 
 // Returns the process exit code: 0 done, 1 the run failed, 2 bad input (message on stderr).

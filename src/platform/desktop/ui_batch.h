@@ -1,0 +1,77 @@
+#pragma once
+// The UI's vertices for one frame: rounded boxes, rings and discs as distance fields in the
+// fragment shader, flat triangles and text glyphs, all in one buffer so a frame is one draw
+// call. The procedural icons are built from these. Used by the UI renderer only.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/math.h"
+
+namespace Stompvale {
+
+// What the fragment shader does with a vertex (kept in step with the shader's constants).
+enum class UiShade : uint8_t { Flat = 0, Box = 1, Glyph = 2 };
+
+struct UiVertex {
+  float x, y;              // screen pixels, origin top left, y down
+  float u, v;              // boxes: the point relative to the box's centre; glyphs: atlas uv
+  float halfX, halfY;      // boxes: half size in pixels
+  float radius, border;    // boxes: corner radius and ring width (0: filled); glyphs: screen pixels
+                           // per atlas pixel, and the edge softness
+  float soft;              // boxes: edge softness in pixels (1 is plain anti-aliasing)
+  float clipMin, clipMax;  // screen x range that is drawn
+  float shade;
+  uint8_t r, g, b, a;
+};
+
+// A placed and turned frame to draw in: an element's centre on screen, its in-plane rotation
+// and the screen x range its fill amount leaves.
+struct UiFrame {
+  Vector2 center;
+  float cos = 1, sin = 0;
+  float clipMin = -1e9f, clipMax = 1e9f;
+
+  // From the frame's own axes (pixels, y down) to the screen.
+  Vector2 ToScreen(Vector2 local) const {
+    return {center.x + local.x * cos + local.y * sin, center.y - local.x * sin + local.y * cos};
+  }
+};
+
+struct UiBox {
+  Vector2 center;  // in the frame, pixels, y down
+  Vector2 half;
+  float angle = 0;  // radians, counter-clockwise as seen on screen
+  float radius = 0;
+  float border = 0;  // > 0 draws a ring of this width inside the edge
+  float soft = 1;
+};
+
+class UiBatch {
+ public:
+  void Clear() { vertices_.clear(); }
+  const std::vector<UiVertex>& Vertices() const { return vertices_; }
+
+  void Box(const UiFrame& frame, const UiBox& box, Color color);
+  void Triangle(const UiFrame& frame, Vector2 a, Vector2 b, Vector2 c, Color color);
+  // A glyph quad, already on screen; `x0, y0, x1, y1` screen pixels, `uv` the atlas rectangle.
+  void Glyph(float x0, float y0, float x1, float y1, const float uv[4], float pixelsPerField,
+             float softness, Color color);
+
+ private:
+  void Push(const UiVertex& corner00, const UiVertex& corner10, const UiVertex& corner01,
+            const UiVertex& corner11);
+  std::vector<UiVertex> vertices_;
+};
+
+// Draws a sprite by name as a simple picture filling `half` around the frame's centre; names
+// without a picture of their own draw the rounded rectangle. `scale` is screen pixels per
+// canvas unit, for line widths and corner radii.
+void DrawSprite(UiBatch& batch, std::string_view sprite, const UiFrame& frame, Vector2 half,
+                float scale, Color color);
+
+Color Shade(Color color, float factor);  // darker below 1, lighter above; alpha kept
+
+}  // namespace Stompvale

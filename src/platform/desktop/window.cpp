@@ -1,0 +1,372 @@
+#include "platform/desktop/window.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "platform/desktop/mixer.h"
+#include "platform/desktop/scene_renderer.h"
+#include "platform/desktop/screenshot.h"
+#include "platform/desktop/ui_renderer.h"
+#include "platform/desktop/window_input.h"
+#include "platform/headless/run_setup.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "platform/ui.h"
+
+namespace Stompvale {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kScreenshotFrames = 60;
+// In the background the game only redraws, and slowly, to leave the machine to the player.
+constexpr auto kIdleFramePeriod = std::chrono::milliseconds(100);
+// The same cap the engine puts on a stall, so the script's clock keeps pace with the game's.
+constexpr int64_t kMaxFrameMicros = 250'000;
+
+int Fail(const std::string& message, int code) {
+  std::cerr << "stompvale: " << message << "\n";
+  return code;
+}
+
+int64_t MicrosBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(to - from).count();
+}
+
+// SDL from start to quit, and the window with its GL context.
+class SdlWindow {
+ public:
+  ~SdlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (started_) SDL_Quit();
+  }
+
+  bool Open(bool fullscreen, bool forPicture, std::string& error) {
+    SDL_SetMainReady();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+      error = std::string("can't open a window: ") + SDL_GetError() +
+              " (without a display, run it with --headless)";
+      return false;
+    }
+    started_ = true;
+    // Without a display SDL falls back on drivers that show nothing; a game that plays
+    // unseen helps nobody, unless someone asked for one (a picture run on a server).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+      error = "can't open a window: no display found (without one, run it with --headless)";
+      return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // A picture is taken at the size asked for, whatever the screen.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (fullscreen && !forPicture ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow("Stompvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                               kHeight, flags);
+    if (!window_) {
+      error = std::string("can't open a window: ") + SDL_GetError();
+      return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_ || epoxy_gl_version() < 33) {
+      error = std::string("can't get an OpenGL 3.3 core context: ") +
+              (context_ ? "the driver offers an older version" : SDL_GetError()) +
+              " (try LIBGL_ALWAYS_SOFTWARE=1, or run it with --headless)";
+      return false;
+    }
+    // A picture run goes as fast as it can; play waits for the screen, late frames not.
+    if (forPicture) {
+      SDL_GL_SetSwapInterval(0);
+    } else if (SDL_GL_SetSwapInterval(-1) != 0) {
+      SDL_GL_SetSwapInterval(1);
+    }
+    Log::Info("Window: OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+  }
+
+  SDL_Window* Get() const { return window_; }
+
+  Vector2 Points() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {float(w), float(h)};
+  }
+
+  Vector2 Pixels() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {float(w), float(h)};
+  }
+
+  void ToggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      Log::Warn("Window: can't switch full screen: {}", SDL_GetError());
+    }
+  }
+
+  // The screen's frame period: without a working wait for the screen, the loop sleeps to it
+  // rather than draw frames nobody sees.
+  Clock::duration FramePeriod() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const int hz =
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+            ? mode.refresh_rate
+            : 60;
+    return std::chrono::microseconds(1'000'000 / hz);
+  }
+
+ private:
+  bool started_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+};
+
+// The three back ends that draw and sound the game; one that can't start is left out and the
+// game runs without it.
+struct Outputs {
+  std::unique_ptr<SceneRenderer> scene = std::make_unique<SceneRenderer>();
+  std::unique_ptr<UiRenderer> ui = std::make_unique<UiRenderer>();
+  std::unique_ptr<Mixer> mixer = std::make_unique<Mixer>();
+
+  void Start() {
+    std::string error;
+    if (!scene->Init(error)) {
+      Log::Error("Window: the 3D view is off: {}", error);
+      scene.reset();
+    }
+    if (!ui->Init(error)) {
+      Log::Error("Window: the menus and HUD are not drawn: {}", error);
+      ui.reset();
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Log::Warn("Window: no sound: {}", SDL_GetError());
+      mixer.reset();
+    } else if (!mixer->Open(error)) {
+      Log::Warn("Window: no sound: {}", error);
+      mixer.reset();
+    }
+  }
+
+  void Draw(Engine& engine, Vector2 pixels) {
+    const int w = int(pixels.x), h = int(pixels.y);
+    glViewport(0, 0, w, h);
+    if (scene) {
+      scene->Draw(engine, w, h);
+    } else {
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (ui) ui->Draw(engine, w, h);
+    if (mixer) mixer->Update(engine);
+  }
+};
+
+// Plays the script's steps as their times come. A key's release waits for the frame after the
+// key went down, so a press is seen even when a slow frame brings both steps at once.
+class ScriptPlayer {
+ public:
+  ScriptPlayer(std::vector<ScriptStep> steps, const ScriptActions& actions)
+      : steps_(std::move(steps)), actions_(actions) {}
+
+  void PlayDue(Engine& engine, int64_t nowMicros) {
+    const double now = double(nowMicros) * 1e-6 + 1e-9;
+    for (; next_ < steps_.size() && steps_[next_].at <= now; ++next_) {
+      const ScriptStep& step = steps_[next_];
+      if (step.action == "release") {
+        const auto key = KeyFromName(step.args["release"].get<std::string>());
+        if (key && Input::GetKeyDown(*key)) return;
+      }
+      actions_.find(step.action)->second.apply(engine, step.args);
+    }
+  }
+
+ private:
+  std::vector<ScriptStep> steps_;
+  const ScriptActions& actions_;
+  std::size_t next_ = 0;
+};
+
+class WindowLoop {
+ public:
+  WindowLoop(const WindowOptions& options, const GameHooks& hooks, Engine& engine,
+             SdlWindow& window, Outputs& outputs, ScriptPlayer& script)
+      : options_(options),
+        engine_(engine),
+        window_(window),
+        outputs_(outputs),
+        script_(script),
+        input_(hooks.window, outputs.ui.get()),
+        focusLostClick_(hooks.window.focusLostClick) {}
+
+  // Returns the exit code.
+  int Run() {
+    Resized();
+    const bool picture = options_.screenshot.has_value();
+    const int64_t frames =
+        options_.frames ? *options_.frames : (picture ? kScreenshotFrames : INT64_MAX);
+    const int fps = options_.framesPerSecond;
+    const Clock::duration period = window_.FramePeriod();
+    Clock::time_point last = Clock::now() - period;
+    int64_t elapsed = 0;  // the script's clock: real time, run on while the game is paused
+    bool saved = false;
+    for (int64_t frame = 1; frame <= frames && !quit_; ++frame) {
+      if (options_.seconds && double(elapsed) * 1e-6 >= *options_.seconds - 1e-9) break;
+      Poll(!picture);
+      if (quit_) break;
+      const Clock::time_point now = Clock::now();
+      // A picture run steps the same grid as a headless one, so the two show the same game.
+      const int64_t step = picture
+                               ? FrameStartMicros(frame + 1, fps) - FrameStartMicros(frame, fps)
+                               : std::clamp<int64_t>(MicrosBetween(last, now), 0, kMaxFrameMicros);
+      last = now;
+      script_.PlayDue(engine_, elapsed);
+      input_.Frame();
+      // While the app is in the background the game doesn't run, as on a phone.
+      if (!engine_.AppPaused()) engine_.FrameMicros(step);
+      elapsed += step;
+      const Vector2 pixels = window_.Pixels();
+      outputs_.Draw(engine_, pixels);
+      if (picture && frame == frames) {
+        std::string error;
+        if (!SaveScreenshot(*options_.screenshot, int(pixels.x), int(pixels.y), error)) {
+          return Fail("can't save the screenshot: " + error, 1);
+        }
+        saved = true;
+      }
+      SDL_GL_SwapWindow(window_.Get());
+      if (!picture) Pace(last, period);
+    }
+    if (picture && !saved) return Fail("the window was closed before the screenshot", 1);
+    return 0;
+  }
+
+ private:
+  void Poll(bool followFocus) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) {
+        quit_ = true;
+      } else if (event.type == SDL_WINDOWEVENT) {
+        WindowEvent(event.window.event, followFocus);
+      } else if (event.type == SDL_KEYDOWN && !event.key.repeat && IsFullscreenKey(event.key)) {
+        window_.ToggleFullscreen();
+      } else {
+        input_.Handle(event, engine_);
+      }
+    }
+  }
+
+  static bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    return code == SDL_SCANCODE_F11 ||
+           ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+            (key.keysym.mod & KMOD_ALT));
+  }
+
+  // A picture run ignores focus: what the desktop does meanwhile must not change the picture.
+  void WindowEvent(Uint8 what, bool followFocus) {
+    switch (what) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        Resized();
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (!followFocus || !focused_) break;
+        focused_ = false;
+        input_.LetGo();
+        ClickFocusLost();
+        if (!engine_.AppPaused()) {
+          engine_.SetAppPaused(true);
+          pausedByFocus_ = true;
+        }
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (!followFocus || focused_) break;
+        focused_ = true;
+        if (pausedByFocus_ && engine_.AppPaused()) engine_.SetAppPaused(false);
+        pausedByFocus_ = false;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void ClickFocusLost() {
+    if (focusLostClick_.empty()) return;
+    GameObject* object = engine_.Find(focusLostClick_);
+    Button* button = object ? object->GetComponent<Button>() : nullptr;
+    if (button) button->Click();
+  }
+
+  void Resized() {
+    const Vector2 pixels = window_.Pixels();
+    Ui::SetScreenSize(pixels);
+    input_.SetSizes(window_.Points(), pixels);
+  }
+
+  void Pace(Clock::time_point frameStart, Clock::duration period) {
+    const bool idle = !focused_ || engine_.AppPaused();
+    const Clock::time_point due = frameStart + (idle ? kIdleFramePeriod : period);
+    // A frame that waited for the screen is on time already; a sleep shorter than a
+    // millisecond would only miss the next one.
+    if (due - Clock::now() > std::chrono::milliseconds(1)) std::this_thread::sleep_until(due);
+  }
+
+  const WindowOptions& options_;
+  Engine& engine_;
+  SdlWindow& window_;
+  Outputs& outputs_;
+  ScriptPlayer& script_;
+  WindowInput input_;
+  std::string focusLostClick_;
+  bool quit_ = false;
+  bool focused_ = true;
+  bool pausedByFocus_ = false;
+};
+
+}  // namespace
+
+int RunWindowed(const WindowOptions& options, const GameHooks& hooks) {
+  if (options.screenshot && options.frames && *options.frames < 1) {
+    return Fail("--screenshot needs at least one frame to draw", 2);
+  }
+  const ScriptActions actions = RunActions(hooks);
+  std::string error;
+  auto steps = LoadScript(options, actions, error);
+  if (!steps) return Fail(error, 2);
+
+  RunFiles files;
+  if (!files.Open(options.dataDir, error)) return Fail(error, 2);
+  SdlWindow window;
+  if (!window.Open(options.fullscreen, options.screenshot.has_value(), error)) {
+    return Fail(error, 1);
+  }
+  Engine engine(EngineSettings{.seed = options.seed});
+  if (!StartRun(engine, options, hooks, error)) return Fail(error, 2);
+  Outputs outputs;
+  outputs.Start();
+  ScriptPlayer script(std::move(*steps), actions);
+  const int code = WindowLoop(options, hooks, engine, window, outputs, script).Run();
+  // Closing the window is the app going away: the game saves, then the report is written.
+  const bool reported = EndRun(engine, hooks, options.report);
+  return code != 0 ? code : (reported ? 0 : 1);
+}
+
+}  // namespace Stompvale

@@ -1,0 +1,375 @@
+// The 3D world on a real GL context: what ends up where in the picture (colours, handedness,
+// fog, see-through parts, particles), culling and instancing in the counters, and the meshes
+// and billboards the pictures are made of.
+
+#include "platform/desktop/scene_renderer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "level/level_fixture.h"
+#include "platform/desktop/gl_scene_meshes.h"
+#include "platform/desktop/gl_scene_particles.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/runtime.h"
+
+namespace Stompvale {
+namespace {
+
+// ---- the meshes and billboards, no GL needed ----
+
+struct MeshCase {
+  Primitive primitive;
+  Vector3 halfExtent;  // of the box around the mesh
+  int triangles;
+};
+
+TEST(SceneMeshes, AreSizedAsDocumentedAndEveryFaceLooksOutWoundForGl) {
+  const MeshCase cases[] = {{Primitive::Cube, {0.5f, 0.5f, 0.5f}, 12},
+                            {Primitive::Sphere, {0.5f, 0.5f, 0.5f}, 100},
+                            {Primitive::Capsule, {0.5f, 1, 0.5f}, 120},
+                            {Primitive::Cylinder, {0.5f, 1, 0.5f}, 48},
+                            {Primitive::Plane, {0.5f, 0, 0.5f}, 2}};
+  for (const MeshCase& c : cases) {
+    SCOPED_TRACE(int(c.primitive));
+    const std::vector<SceneGl::MeshVertex> mesh = SceneGl::BuildMesh(c.primitive);
+    ASSERT_EQ(mesh.size(), std::size_t(c.triangles * 3));
+    // Round meshes reach their full radius along x; their facets fall a little short of it
+    // along z.
+    Vector3 low, high;
+    for (const SceneGl::MeshVertex& v : mesh) {
+      low = Vector3::Min(low, v.position);
+      high = Vector3::Max(high, v.position);
+    }
+    EXPECT_NEAR(high.x, c.halfExtent.x, 1e-4f);
+    EXPECT_NEAR(high.y, c.halfExtent.y, 1e-4f);
+    EXPECT_LE(high.z, c.halfExtent.z + 1e-4f);
+    EXPECT_GT(high.z, c.halfExtent.z * 0.9f);
+    EXPECT_NEAR(low.x, -c.halfExtent.x, 1e-4f);
+    EXPECT_NEAR(low.y, -c.halfExtent.y, 1e-4f);
+    EXPECT_GE(low.z, -c.halfExtent.z - 1e-4f);
+    for (std::size_t i = 0; i < mesh.size(); i += 3) {
+      const Vector3 a = mesh[i].position, b = mesh[i + 1].position, d = mesh[i + 2].position;
+      const Vector3 normal = mesh[i].normal;
+      const Vector3 outward = c.primitive == Primitive::Plane ? Vector3::up : a + b + d;
+      EXPECT_GT(Vector3::Dot(normal, outward), 0) << "face " << i / 3 << " looks in";
+      // Counter-clockwise on screen, left-handed: the winding's cross points away from the eye.
+      EXPECT_LT(Vector3::Dot(Vector3::Cross(b - a, d - a), normal), 0) << "face " << i / 3;
+    }
+  }
+}
+
+TEST(SceneBillboards, EveryKindStaysWithinItsReachAndAOneShotEndsOnTime) {
+  for (ParticleKind kind : {ParticleKind::Fire, ParticleKind::Blast, ParticleKind::MuzzleFlash,
+                            ParticleKind::Impact, ParticleKind::Dust}) {
+    SCOPED_TRACE(int(kind));
+    SceneGl::EffectMoment effect{kind, {3, 1, -2}, 2, 0, 0, 7};
+    for (float age = 0; age < 3; age += 0.05f) {
+      effect.age = age;
+      std::vector<SceneGl::Billboard> out;
+      SceneGl::AppendBillboards(effect, out);
+      ASSERT_FALSE(out.empty());
+      for (const SceneGl::Billboard& b : out) {
+        EXPECT_LE(Vector3::Distance(b.centre, effect.position) + b.size * 0.5f,
+                  SceneGl::EffectReach(effect));
+        EXPECT_GE(b.color.a, 0);
+        EXPECT_LE(b.color.a, 1);
+      }
+    }
+    effect.duration = 0.5f;
+    effect.age = 0.5f;
+    std::vector<SceneGl::Billboard> out;
+    SceneGl::AppendBillboards(effect, out);
+    EXPECT_TRUE(out.empty());
+  }
+}
+
+// ---- pictures ----
+
+constexpr int kWidth = 320, kHeight = 180;
+
+struct Pixel {
+  int r, g, b;
+};
+
+// A hidden window with a GL 3.3 core context, current while it lives; one a test, so that no
+// other test's use of SDL can pull a shared one away.
+class GlWindow {
+ public:
+  GlWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      failure_ = std::string("no display: ") + SDL_GetError();
+      return;
+    }
+    videoStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window_ =
+        SDL_CreateWindow("scene renderer test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                         kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (!context_) failure_ = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+  }
+  ~GlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+
+  // Empty when the context is there; else why not, for the skip message.
+  const std::string& Failure() const { return failure_; }
+
+ private:
+  bool videoStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::string failure_;
+};
+
+class SceneRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gl = std::make_unique<GlWindow>();
+    if (!gl->Failure().empty()) GTEST_SKIP() << gl->Failure();
+    Log::SetEcho(false);
+    renderer_ = std::make_unique<SceneRenderer>();
+    std::string error;
+    ASSERT_TRUE(renderer_->Init(error)) << error;
+    // A camera 2 m up and 6 m back, looking at a red cube on a green field.
+    camera = &CreateObject("Camera").AddComponent<Camera>();
+    camera->Tf().SetPosition({0, 2, -6});
+    camera->Tf().LookAt({0, 0.5f, 0});
+    Part(Primitive::Plane, {0, 0, 0}, {60, 1, 60}, Color::Hex(0x30a030));
+    cube = &Part(Primitive::Cube, {0, 0.5f, 0}, Vector3::one, Color::Hex(0xd02020));
+  }
+  void TearDown() override { Log::SetEcho(true); }
+
+  MeshRenderer& Part(Primitive mesh, Vector3 position, Vector3 scale, Color color) {
+    GameObject& object = CreateObject("Part");
+    object.Tf().SetPosition(position);
+    object.Tf().SetLocalScale(scale);
+    MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+    renderer.mesh = mesh;
+    renderer.color = color;
+    return renderer;
+  }
+
+  const SceneRenderer::Stats& Draw() {
+    renderer_->Draw(engine, kWidth, kHeight);
+    glFinish();
+    return renderer_->LastStats();
+  }
+
+  // (0, 0) is the picture's bottom left, as GL counts.
+  static Pixel At(int x, int y) {
+    unsigned char rgba[4] = {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2]};
+  }
+
+  Pixel Sky() const {
+    const Color sky = renderer_->CurrentPalette().sky;
+    return {int(std::lround(sky.r * 255)), int(std::lround(sky.g * 255)),
+            int(std::lround(sky.b * 255))};
+  }
+
+  static bool Near(Pixel a, Pixel b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+  }
+  static bool Reddish(Pixel p) { return p.r > 100 && p.r > 2 * p.g && p.r > 2 * p.b; }
+  static bool Greenish(Pixel p) { return p.g > 60 && p.g > p.r + 20 && p.g > p.b + 20; }
+  static bool Bluish(Pixel p) { return p.b > 60 && p.b > 2 * p.r && p.b > 2 * p.g; }
+
+  // In this order, so that the renderer goes while its context is still there.
+  std::unique_ptr<GlWindow> gl;
+  Engine engine;
+  std::unique_ptr<SceneRenderer> renderer_;
+  Camera* camera = nullptr;
+  MeshRenderer* cube = nullptr;
+};
+
+TEST_F(SceneRendererTest, TheCubeIsInTheMiddleOnTheFieldUnderTheSky) {
+  const SceneRenderer::Stats& stats = Draw();
+  EXPECT_TRUE(Reddish(At(kWidth / 2, kHeight / 2)));
+  EXPECT_TRUE(Greenish(At(kWidth / 2, 15)));
+  EXPECT_TRUE(Near(At(kWidth / 2, kHeight - 3), Sky()));
+  EXPECT_EQ(stats.drawCalls, 2);
+  EXPECT_EQ(stats.triangles, 12 + 2);
+  EXPECT_EQ(stats.objectsCulled, 0);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(SceneRendererTest, WhatIsRightAndAboveOfTheCameraIsRightAndAboveInThePicture) {
+  // The camera's right for each heading, in the engine's left-handed frame.
+  struct Heading {
+    float yaw;
+    Vector3 forward, right;
+  };
+  const Heading headings[] = {
+      {0, {0, 0, 1}, {1, 0, 0}}, {90, {1, 0, 0}, {0, 0, -1}}, {180, {0, 0, -1}, {-1, 0, 0}}};
+  cube->SetEnabled(false);
+  MeshRenderer& marker = Part(Primitive::Sphere, {}, Vector3::one * 1.5f, Color::Hex(0x2040e0));
+  const Vector3 eye{0, 2, -6};
+  for (const Heading& h : headings) {
+    SCOPED_TRACE(h.yaw);
+    camera->Tf().SetPositionAndRotation(eye, Quaternion::Euler(0, h.yaw, 0));
+    marker.Tf().SetPosition(eye + h.forward * 8 + h.right * 2.5f + Vector3(0, 1.5f, 0));
+    Draw();
+    int right = 0, left = 0, above = 0, below = 0;
+    for (int y = 0; y < kHeight; y += 2) {
+      for (int x = 0; x < kWidth; x += 2) {
+        if (!Bluish(At(x, y))) continue;
+        (x > kWidth / 2 ? right : left) += 1;
+        (y > kHeight / 2 ? above : below) += 1;
+      }
+    }
+    EXPECT_GT(right, 3);
+    EXPECT_EQ(left, 0);
+    EXPECT_GT(above, 3);
+    EXPECT_EQ(below, 0);
+  }
+}
+
+TEST_F(SceneRendererTest, PartsOutOfViewAreCulledAndOnesStraddlingItsEdgeAreNot) {
+  struct Placement {
+    const char* where;
+    Vector3 position;
+    bool culled;
+  };
+  // The camera looks along +z from z = -6 with a 60 degree vertical field, 16:9.
+  const Placement placements[] = {{"behind the camera", {0, 2, -12}, true},
+                                  {"beyond the far clip", {0, 2, 1200}, true},
+                                  {"far out to the left", {-40, 2, 4}, true},
+                                  {"across the left edge", {-10.4f, 2, 4}, false},
+                                  {"just in front", {0, 2, -5}, false}};
+  camera->Tf().SetPositionAndRotation({0, 2, -6}, Quaternion::identity);
+  for (const Placement& p : placements) {
+    SCOPED_TRACE(p.where);
+    MeshRenderer& part = Part(Primitive::Cube, p.position, Vector3::one, Color::Hex(0x2040e0));
+    const SceneRenderer::Stats& stats = Draw();
+    EXPECT_EQ(stats.objectsCulled, p.culled ? 1 : 0);
+    EXPECT_EQ(stats.triangles, 2 + 12 * (p.culled ? 1 : 2));
+    part.SetEnabled(false);
+  }
+}
+
+TEST_F(SceneRendererTest, PartsOfAKindShareOneDrawCall) {
+  for (int i = 0; i < 30; ++i) {
+    Part(Primitive::Cube, {float(i % 6) - 2.5f, 0.5f, float(i / 6) * 2}, Vector3::one * 0.5f,
+         Color::Hex(0x806040));
+    Part(Primitive::Sphere, {float(i % 6) - 2.5f, 1.5f, float(i / 6) * 2}, Vector3::one * 0.5f,
+         Color::Hex(0x406080));
+  }
+  // Mirrored parts turn their faces the other way round: a batch of their own.
+  Part(Primitive::Capsule, {1, 1, 1}, {-1, 1, 1}, Color::Hex(0x408040));
+  const SceneRenderer::Stats& stats = Draw();
+  EXPECT_EQ(stats.drawCalls, 4);  // plane, cubes, spheres, the mirrored capsule
+  EXPECT_EQ(stats.triangles, 2 + 31 * 12 + 30 * 100 + 120);
+}
+
+TEST_F(SceneRendererTest, AMirroredPartShowsItsOutsideAndIsLitTheSame) {
+  const Pixel plain = (Draw(), At(kWidth / 2, kHeight / 2));
+  cube->Tf().SetLocalScale({-1, 1, 1});
+  Draw();
+  EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), plain));
+}
+
+TEST_F(SceneRendererTest, ASeeThroughPartTintsWhatIsBehindIt) {
+  Part(Primitive::Cube, {0, 1, -3}, {3, 3, 0.2f}, Color{0.1f, 0.2f, 1.0f, 0.5f});
+  Draw();
+  const Pixel p = At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(p.r, 50);  // the red cube still shows through
+  EXPECT_GT(p.b, 80);
+  EXPECT_EQ(renderer_->LastStats().drawCalls, 3);
+}
+
+TEST_F(SceneRendererTest, FogFadesDistantPartsIntoTheSky) {
+  SceneRenderer::Palette palette;
+  palette.fogStart = 1;
+  palette.fogEnd = 4;  // the cube is about 6 m away
+  renderer_->SetPalette(palette);
+  Draw();
+  EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), Sky()));
+}
+
+TEST_F(SceneRendererTest, WithoutACameraOnlyTheSkyIsDrawn) {
+  camera->SetEnabled(false);
+  const SceneRenderer::Stats& stats = Draw();
+  EXPECT_EQ(stats.drawCalls, 0);
+  for (int y : {2, kHeight / 2, kHeight - 2})
+    EXPECT_TRUE(Near(At(kWidth / 2, y), Sky()));
+}
+
+TEST_F(SceneRendererTest, APlayingFireGlowsOrangeAndAStoppedOneIsGone) {
+  cube->SetEnabled(false);
+  GameObject& object = CreateObject("Fire");
+  object.Tf().SetPosition({0, 0.3f, 0});
+  ParticleEffect& fire = object.AddComponent<ParticleEffect>();
+  fire.size = 1.5f;
+  engine.Frame(0.1);
+  Draw();
+  EXPECT_EQ(renderer_->LastStats().drawCalls, 2);
+  // The flames rise from just below the middle of the picture to some 40 px above it.
+  int orange = 0;
+  for (int y = kHeight / 2 - 15; y < kHeight / 2 + 45; y += 2) {
+    for (int x = kWidth / 2 - 20; x < kWidth / 2 + 20; x += 2) {
+      const Pixel p = At(x, y);
+      if (p.r > 160 && p.r > p.g + 20 && p.g > p.b + 40) ++orange;
+    }
+  }
+  EXPECT_GT(orange, 20);
+
+  fire.Stop();
+  Draw();
+  EXPECT_EQ(renderer_->LastStats().drawCalls, 1);
+}
+
+// The city with its traffic and crowd, seen from the level run's own camera.
+class CityView : public LevelFixture {
+ protected:
+  void SetUp() override {
+    gl = std::make_unique<GlWindow>();
+    if (!gl->Failure().empty()) GTEST_SKIP() << gl->Failure();
+    LevelFixture::SetUp();
+  }
+  std::unique_ptr<GlWindow> gl;
+};
+
+TEST_F(CityView, StaysWithinTheDrawCallAndTriangleBudget) {
+  Play(4);
+  StartRun();
+  Seconds(3);
+  SceneRenderer renderer;
+  std::string error;
+  ASSERT_TRUE(renderer.Init(error)) << error;
+  renderer.Draw(*engine, kWidth, kHeight);
+  const SceneRenderer::Stats& stats = renderer.LastStats();
+  EXPECT_LT(stats.drawCalls, 300);
+  EXPECT_LT(stats.triangles, 300000);
+  EXPECT_GT(stats.objectsCulled, 0);  // the city reaches well beyond the view
+
+  // The worst case: the whole city at once, from high above, nothing culled.
+  Camera* camera = Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  camera->farClip = 5000;
+  camera->Tf().SetPosition({0, 1500, 0});
+  camera->Tf().LookAt({0, 0, 0}, Vector3::forward);
+  renderer.Draw(*engine, kWidth, kHeight);
+  EXPECT_LT(stats.drawCalls, 300);
+  EXPECT_LT(stats.triangles, 300000);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+}  // namespace
+}  // namespace Stompvale

@@ -1,0 +1,353 @@
+// The window: its input turned into fingers, keys, taps and the game's bindings (in this
+// process, from hand-made events), and the real executable's screenshot, script and report
+// under a display.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "platform/desktop/window_input.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/joystick.h"
+#include "platform/recorder.h"
+#include "platform/ui.h"
+#include "support/temp_dir.h"
+
+namespace Stompvale {
+namespace {
+
+// ---- input, in this process ----
+
+SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion = {type, 0, 0, which, SDL_BUTTON_LMASK, x, y, 0, 0};
+  } else {
+    e.button.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  return e;
+}
+
+// Touch positions come as fractions of the window.
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.tfinger.type = type;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x / 1280;
+  e.tfinger.y = y / 720;
+  return e;
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode code, bool repeat = false) {
+  SDL_Event e{};
+  e.key.type = type;
+  e.key.repeat = repeat;
+  e.key.keysym.scancode = code;
+  return e;
+}
+
+SDL_Event PadAxis(SDL_GameControllerAxis axis, int16_t value) {
+  SDL_Event e{};
+  e.caxis.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = Uint8(axis);
+  e.caxis.value = value;
+  return e;
+}
+
+SDL_Event PadButton(SDL_GameControllerButton button, bool down) {
+  SDL_Event e{};
+  e.cbutton.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.button = Uint8(button);
+  return e;
+}
+
+std::optional<Touch> FingerTouch(int finger) {
+  for (int i = 0; i < Input::TouchCount(); ++i) {
+    if (Input::GetTouch(i).fingerId == finger) return Input::GetTouch(i);
+  }
+  return std::nullopt;
+}
+
+// The HUD's canvas with its pause button at the top right and a wide button in the middle, and
+// a popup canvas sorted above it whose OK button lies over the wide one.
+class WindowInputTest : public EngineTest {
+ public:
+  void SetUp() override {
+    EngineTest::SetUp();
+    GameObject& hud = CreateObject("Canvas");
+    hud.AddComponent<Canvas>();
+    AddButton(hud, "PauseButton", {590, 310}, {80, 80});
+    AddButton(hud, "Wide", {0, 0}, {600, 200});
+    GameObject& popup = CreateObject("Popup");
+    popup.AddComponent<Canvas>().sortingOrder = 5;
+    AddButton(popup, "Ok", {0, 0}, {200, 100});
+    input.SetSizes({1280, 720}, {1280, 720});
+  }
+
+  void AddButton(GameObject& canvas, const std::string& name, Vector2 at, Vector2 size) {
+    GameObject& object = CreateObject(name, &canvas.Tf());
+    object.Tf().SetLocalPosition({at.x, at.y, 0});
+    object.AddComponent<UiRect>().size = size;
+    object.AddComponent<Button>().AddListener([name] { journal.Add(name); });
+  }
+
+  void Send(const SDL_Event& event) { input.Handle(event, engine); }
+  void Frame() {
+    input.Frame();
+    engine.Frame(kFrame);
+  }
+
+  WindowBindings bindings{.keyClicks = {{Key::Escape, "Canvas/PauseButton"}},
+                          .focusLostClick = "",
+                          .padButtonClicks = {"Canvas/Wide", "Canvas/PauseButton"}};
+  WindowInput input{bindings, nullptr};
+};
+
+TEST_F(WindowInputTest, AFingerClicksTheButtonItLandedAndLiftedOnFromTheTopCanvas) {
+  struct Case {
+    const char* name;
+    Vector2 down, up;
+    std::vector<std::string> clicks;
+  };
+  const Case cases[] = {
+      {"a lone button", {1230, 50}, {1232, 52}, {"PauseButton"}},
+      {"the popup's button over the HUD's", {640, 360}, {640, 360}, {"Ok"}},
+      {"the HUD's button beside the popup's", {400, 360}, {420, 360}, {"Wide"}},
+      {"slid off the button", {1230, 50}, {900, 50}, {}},
+      {"landed beside, lifted on it", {900, 50}, {1230, 50}, {}},
+      {"slid from one button to another", {400, 360}, {640, 360}, {}},
+      {"nothing there", {100, 600}, {100, 600}, {}},
+  };
+  for (const Case& c : cases) {
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, int(c.down.x), int(c.down.y)));
+    Send(Mouse(SDL_MOUSEMOTION, int(c.up.x), int(c.up.y)));
+    Send(Mouse(SDL_MOUSEBUTTONUP, int(c.up.x), int(c.up.y)));
+    EXPECT_EQ(journal.Take(), c.clicks) << "mouse: " << c.name;
+    Frame();
+    Send(Finger(SDL_FINGERDOWN, 77, c.down.x, c.down.y));
+    Send(Finger(SDL_FINGERMOTION, 77, c.up.x, c.up.y));
+    Send(Finger(SDL_FINGERUP, 77, c.up.x, c.up.y));
+    EXPECT_EQ(journal.Take(), c.clicks) << "touch: " << c.name;
+    Frame();
+  }
+}
+
+TEST_F(WindowInputTest, TheMouseIsFingerZeroAndTouchesAreFingersFromOne) {
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 100, 600));
+  Send(Finger(SDL_FINGERDOWN, 1234567, 200, 600));
+  Send(Finger(SDL_FINGERDOWN, 42, 300, 600));
+  // SDL's copy of a touch as a mouse must not move finger 0.
+  Send(Mouse(SDL_MOUSEMOTION, 500, 500, SDL_TOUCH_MOUSEID));
+  ASSERT_EQ(Input::TouchCount(), 3);
+  EXPECT_EQ(FingerTouch(0)->position, (Vector2{100, 600}));
+  EXPECT_EQ(FingerTouch(1)->position, (Vector2{200, 600}));
+  EXPECT_EQ(FingerTouch(2)->position, (Vector2{300, 600}));
+  Frame();
+
+  Send(Mouse(SDL_MOUSEMOTION, 110, 590));
+  Send(Finger(SDL_FINGERUP, 1234567, 200, 600));
+  EXPECT_EQ(FingerTouch(0)->deltaPosition, (Vector2{10, -10}));
+  EXPECT_EQ(FingerTouch(1)->phase, TouchPhase::Ended);
+  Frame();
+  // The freed number goes to the next finger to land.
+  Send(Finger(SDL_FINGERDOWN, 9, 400, 600));
+  EXPECT_EQ(FingerTouch(1)->position, (Vector2{400, 600}));
+
+  // On a high-density screen the window's points are two pixels each.
+  input.SetSizes({640, 360}, {1280, 720});
+  Send(Mouse(SDL_MOUSEMOTION, 300, 100));
+  EXPECT_EQ(FingerTouch(0)->position, (Vector2{600, 200}));
+}
+
+TEST_F(WindowInputTest, KeysReachTheGameAndTheirBindingsAndStandInForTheStickAndADrag) {
+  Send(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+  Send(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, true));  // the key's auto-repeat
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+  EXPECT_EQ(journal.Take(), (std::vector<std::string>{"PauseButton"}));
+  Send(KeyEvent(SDL_KEYUP, SDL_SCANCODE_ESCAPE));
+
+  Send(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+  EXPECT_TRUE(VirtualInput::GetButton("Jump"));
+  Send(KeyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE));
+  EXPECT_FALSE(VirtualInput::GetButton("Jump"));
+
+  // A turns as a finger dragged left would: it lands, then moves 8 pixels a frame.
+  Send(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A));
+  EXPECT_TRUE(Input::GetKey(Key::A));
+  Frame();
+  ASSERT_TRUE(FingerTouch(WindowInput::kTurnFinger));
+  EXPECT_FALSE(Ui::IsOverControl(FingerTouch(WindowInput::kTurnFinger)->position));
+  input.Frame();
+  EXPECT_EQ(FingerTouch(WindowInput::kTurnFinger)->phase, TouchPhase::Moved);
+  EXPECT_EQ(FingerTouch(WindowInput::kTurnFinger)->deltaPosition, (Vector2{-8, 0}));
+  engine.Frame(kFrame);
+  Send(KeyEvent(SDL_KEYUP, SDL_SCANCODE_A));
+  input.Frame();
+  EXPECT_EQ(FingerTouch(WindowInput::kTurnFinger)->phase, TouchPhase::Ended);
+  engine.Frame(kFrame);
+
+  // The gamepad: the left stick is the on-screen stick, the right one turns, A and B tap.
+  Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768));
+  EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Vertical"), 1);
+  Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 3000));  // back at rest, a little off centre
+  EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Vertical"), 0);
+  VirtualInput::SetAxis("Horizontal", 0.5f);  // the on-screen stick, while the pad rests
+  Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 2000));
+  EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Horizontal"), 0.5f);
+  Send(PadAxis(SDL_CONTROLLER_AXIS_RIGHTX, 32767));
+  Frame();
+  input.Frame();
+  EXPECT_EQ(FingerTouch(WindowInput::kTurnFinger)->deltaPosition, (Vector2{8, 0}));
+  Send(PadButton(SDL_CONTROLLER_BUTTON_A, true));
+  Send(PadButton(SDL_CONTROLLER_BUTTON_A, false));
+  Send(PadButton(SDL_CONTROLLER_BUTTON_B, true));
+  Send(PadButton(SDL_CONTROLLER_BUTTON_X, true));  // bound to nothing here
+  EXPECT_EQ(journal.Take(), (std::vector<std::string>{"Wide", "PauseButton"}));
+}
+
+TEST_F(WindowInputTest, LosingFocusLetsGoOfEverythingHeld) {
+  Send(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W));
+  Send(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+  Send(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_D));
+  Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767));
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 1230, 50));
+  Send(Finger(SDL_FINGERDOWN, 5, 100, 600));
+  Frame();
+
+  input.LetGo();
+  input.Frame();
+  EXPECT_FALSE(Input::GetKey(Key::W));
+  EXPECT_FALSE(VirtualInput::GetButton("Jump"));
+  EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Horizontal"), 0);
+  for (int i = 0; i < Input::TouchCount(); ++i)
+    EXPECT_EQ(Input::GetTouch(i).phase, TouchPhase::Ended) << Input::GetTouch(i).fingerId;
+  // The mouse's release comes to the window after it is back; it taps nothing.
+  Send(Mouse(SDL_MOUSEBUTTONUP, 1230, 50));
+  EXPECT_TRUE(journal.Take().empty());
+}
+
+// ---- the executable under a display ----
+
+struct Outcome {
+  int exitCode;
+  std::string output;  // stdout and stderr together
+};
+
+Outcome RunGame(const std::string& arguments) {
+  // The system's display and bus libraries keep a few bytes to the end of a windowed process;
+  // the leak checker of a sanitizer build would fail the run for them, so it is off for it.
+  const std::string command =
+      "ASAN_OPTIONS=detect_leaks=0 " + std::string(STOMPVALE_EXE) + " " + arguments + " 2>&1";
+  Outcome outcome{-1, {}};
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return outcome;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    outcome.output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+class WindowRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+      GTEST_SKIP() << "no display to open a window on";
+    }
+  }
+
+  // A window that can't open is no fault of the game's: the test needs a display.
+  Outcome RunWindow(const std::string& arguments) {
+    Outcome run = RunGame(arguments + " --data-dir " + dir.Path().string());
+    if (run.exitCode == 1 && run.output.find("can't open a window") != std::string::npos) {
+      skipped = true;
+    }
+    return run;
+  }
+
+  TempDir dir;
+  bool skipped = false;
+};
+
+TEST_F(WindowRunTest, AScreenshotShowsTheLevelDrawn) {
+  const auto picture = dir / "city.png";
+  const Outcome run =
+      RunWindow("--level 4 --dino 1 --screenshot " + picture.string() + " --frames 30");
+  if (skipped) GTEST_SKIP() << run.output;
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(picture.c_str(), &width, &height, &channels, 3);
+  ASSERT_TRUE(pixels) << "not a PNG picture: " << stbi_failure_reason();
+  std::set<uint32_t> colours;
+  for (int i = 0; i < width * height; ++i) {
+    const stbi_uc* p = pixels + std::size_t(i) * 3;
+    colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+  }
+  stbi_image_free(pixels);
+  EXPECT_EQ(width, 1280);
+  EXPECT_EQ(height, 720);
+  // The sky, the ground, buildings and the HUD's texts, not a cleared screen.
+  EXPECT_GE(colours.size(), 16u);
+  // Closing is the app going away: the save is written.
+  EXPECT_TRUE(std::filesystem::exists(dir / "GameData.dat"));
+}
+
+TEST_F(WindowRunTest, AScriptPlaysAtItsRealTimesAndTheReportIsWritten) {
+  // The mission page shows once the level has loaded, after about a second; a click before that
+  // taps nothing, so the script taps until one lands.
+  std::ofstream(dir / "steps.json") << R"([{"at": 1.5, "click": "MissionPage/Start"},
+      {"at": 2.0, "click": "MissionPage/Start"}, {"at": 2.5, "click": "MissionPage/Start"}])";
+  const auto report = dir / "report.json";
+  const Outcome run = RunWindow("--level 4 --dino 1 --frames 200 --script " +
+                                (dir / "steps.json").string() + " --report " + report.string());
+  if (skipped) GTEST_SKIP() << run.output;
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::string text;
+  ASSERT_TRUE(ReadTextFile(report, text, nullptr));
+  const nlohmann::json r = nlohmann::json::parse(text, nullptr, false);
+  ASSERT_TRUE(r.is_object()) << text;
+  EXPECT_EQ(r["frames"], 200);
+  EXPECT_EQ(r["level"]["isGameStarted"], true) << text;
+  EXPECT_EQ(r["appPaused"], true) << "the run ends as the app going away";
+}
+
+TEST_F(WindowRunTest, ABadRunSaysWhyAndExitsWithItsCode) {
+  struct Case {
+    const char* name;
+    std::string arguments;
+    int exitCode;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"no frames to picture", "--screenshot x.png --frames 0", 2, "at least one frame"},
+      {"a picture headless", "--headless --screenshot x.png", 2, "need the window"},
+      {"a picture in a missing folder",
+       "--frames 1 --screenshot " + (dir / "no" / "x.png").string(), 1, "can't save"},
+      {"a broken script", "--script " + (dir / "none.json").string(), 2, "none.json"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunWindow(c.arguments);
+    if (skipped) GTEST_SKIP() << run.output;
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
+  }
+}
+
+}  // namespace
+}  // namespace Stompvale
