@@ -220,6 +220,8 @@ class WindowLoop {
   int Run() {
     Resized();
     const bool picture = options_.screenshot.has_value();
+    // A scripted run is automation: where the desktop's focus goes must not pause it either.
+    const bool followFocus = !picture && !options_.script;
     const int64_t frames =
         options_.frames ? *options_.frames : (picture ? kScreenshotFrames : INT64_MAX);
     const int fps = options_.framesPerSecond;
@@ -229,7 +231,7 @@ class WindowLoop {
     bool saved = false;
     for (int64_t frame = 1; frame <= frames && !quit_; ++frame) {
       if (options_.seconds && double(elapsed) * 1e-6 >= *options_.seconds - 1e-9) break;
-      Poll(!picture);
+      Poll(followFocus);
       if (quit_) break;
       const Clock::time_point now = Clock::now();
       // A picture run steps the same grid as a headless one, so the two show the same game.
@@ -281,7 +283,7 @@ class WindowLoop {
             (key.keysym.mod & KMOD_ALT));
   }
 
-  // A picture run ignores focus: what the desktop does meanwhile must not change the picture.
+  // Picture and scripted runs ignore focus: what the desktop does meanwhile must not change them.
   void WindowEvent(Uint8 what, bool followFocus) {
     switch (what) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
