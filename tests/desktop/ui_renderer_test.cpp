@@ -325,6 +325,19 @@ TEST_F(UiRendererTest, NewestToastShowsAtTheBottomForTwoAndAHalfSeconds) {
   EXPECT_GT(toastPixels(), 30) << "a new toast starts its own time";
 }
 
+TEST_F(UiRendererTest, TheOverlayLineShowsInTheTopLeftCornerUntilCleared) {
+  const Area corner{0, 0, 320, 40};
+  auto overlayPixels = [&] {
+    Render(640, 360);
+    return Count(corner, [](Rgba p) { return p.Lit(); });
+  };
+  EXPECT_EQ(overlayPixels(), 0);
+  renderer_->SetOverlay("60 fps   logic 0.10 ms");
+  EXPECT_GT(overlayPixels(), 30);
+  renderer_->SetOverlay("");
+  EXPECT_EQ(overlayPixels(), 0);
+}
+
 TEST(UiRendererInit, NamesTheFontsItLookedForWhenNoneReads) {
   UiRenderer renderer;
   std::string error;

@@ -143,6 +143,7 @@ struct UiRenderer::State {
   Vector2 pointer;
   const Button* pressed = nullptr;  // found afresh each frame, never kept across frames
 
+  std::string overlay;
   std::size_t toastCount = 0;
   int64_t toastSince = 0;  // engine real time when the newest toast first showed
 
@@ -162,6 +163,7 @@ struct UiRenderer::State {
   void DrawText(std::string_view text, float fontPixels, Vector2 topLeft, Vector2 size,
                 TextAlign alignment, Color color);
   void DrawToast(Engine& engine, const Fit& fit);
+  void DrawOverlay(const Fit& fit);
   void Submit(int width, int height);
 };
 
@@ -351,6 +353,21 @@ void UiRenderer::State::DrawToast(Engine& engine, const Fit& fit) {
            {1, 1, 1, alpha});
 }
 
+void UiRenderer::State::DrawOverlay(const Fit& fit) {
+  if (overlay.empty()) return;
+  const float s = fit.scale;
+  const float pad = 10 * s, fontPixels = 20 * s;
+  LayoutText(font, overlay, fontPixels, 1200 * s, 100 * s, layout);
+  const Vector2 half{layout.maxWidth / 2 + pad, layout.height / 2 + pad * 0.6f};
+  UiFrame frame;
+  const Vector2 corner = fit.ToScreen({-Canvas::kReferenceWidth / 2, Canvas::kReferenceHeight / 2});
+  frame.center = corner + Vector2{half.x + 8 * s, half.y + 8 * s};
+  batch.Box(frame, {{0, 0}, half, 0, 6 * s}, {0, 0, 0, 0.7f});
+  const Vector2 textSize{layout.maxWidth + 1, 2 * half.y};
+  DrawText(overlay, fontPixels, frame.center - textSize / 2, textSize, TextAlign::Center,
+           {0.9f, 1, 0.6f, 1});
+}
+
 void UiRenderer::State::Submit(int width, int height) {
   const std::vector<UiVertex>& vertices = batch.Vertices();
   if (vertices.empty()) return;
@@ -427,6 +444,7 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
   for (const Canvas* canvas : s.canvases)
     s.DrawTree(canvas->Owner(), fit, {}, 0);
   s.DrawToast(engine, fit);
+  s.DrawOverlay(fit);
   s.Submit(width, height);
   s.pressed = nullptr;
 }
@@ -434,6 +452,10 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
 void UiRenderer::SetPressedPoint(bool down, Vector2 screenPoint) {
   state_->pointerDown = down;
   state_->pointer = screenPoint;
+}
+
+void UiRenderer::SetOverlay(std::string text) {
+  state_->overlay = std::move(text);
 }
 
 }  // namespace Stompvale

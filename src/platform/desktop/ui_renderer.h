@@ -32,6 +32,9 @@ class UiRenderer {
   void Draw(Engine& engine, int width, int height);
   // The finger (or mouse) is down at this screen point: the button under it looks pressed.
   void SetPressedPoint(bool down, Vector2 screenPoint);
+  // A line of text in the top left corner over everything, such as the frame-time figures;
+  // empty shows none.
+  void SetOverlay(std::string text);
 
  private:
   struct State;

@@ -3,6 +3,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "platform/desktop/ui_renderer.h"
 #include "platform/desktop/window_input.h"
 #include "platform/headless/run_setup.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
@@ -241,10 +243,12 @@ class WindowLoop {
       last = now;
       script_.PlayDue(engine_, elapsed);
       input_.Frame();
+      if (Input::GetKeyDown(Key::F3)) ToggleOverlay();
       // While the app is in the background the game doesn't run, as on a phone.
       if (!engine_.AppPaused()) engine_.FrameMicros(step);
       elapsed += step;
       const Vector2 pixels = window_.Pixels();
+      const Clock::time_point drawing = Clock::now();
       outputs_.Draw(engine_, pixels);
       if (picture && frame == frames) {
         std::string error;
@@ -254,6 +258,7 @@ class WindowLoop {
         saved = true;
       }
       SDL_GL_SwapWindow(window_.Get());
+      if (overlay_) Measure(step, MicrosBetween(drawing, Clock::now()));
       if (!picture) Pace(last, period);
     }
     if (picture && !saved) return Fail("the window was closed before the screenshot", 1);
@@ -310,6 +315,29 @@ class WindowLoop {
     }
   }
 
+  // F3: the frames a second and where a frame's time goes, averaged over half a second.
+  void ToggleOverlay() {
+    overlay_ = !overlay_;
+    split_ = {};
+    if (outputs_.ui) outputs_.ui->SetOverlay(overlay_ ? "measuring..." : "");
+  }
+
+  void Measure(int64_t frameMicros, int64_t drawMicros) {
+    const Engine::FrameCost& cost = engine_.LastFrameCost();
+    split_.real += frameMicros;
+    split_.logic += cost.logicMicros;
+    split_.physics += cost.physicsMicros;
+    split_.drawing += drawMicros;
+    ++split_.frames;
+    if (split_.real < 500000 || !outputs_.ui) return;
+    const double n = double(split_.frames);
+    outputs_.ui->SetOverlay(
+        fmt::format("{:.0f} fps   logic {:.2f} ms   physics {:.2f} ms   drawing {:.2f} ms",
+                    n / (double(split_.real) * 1e-6), double(split_.logic) / n / 1000,
+                    double(split_.physics) / n / 1000, double(split_.drawing) / n / 1000));
+    split_ = {};
+  }
+
   void ClickFocusLost() {
     if (focusLostClick_.empty()) return;
     GameObject* object = engine_.Find(focusLostClick_);
@@ -335,6 +363,10 @@ class WindowLoop {
   Engine& engine_;
   SdlWindow& window_;
   Outputs& outputs_;
+  bool overlay_ = false;
+  struct Split {
+    int64_t real = 0, logic = 0, physics = 0, drawing = 0, frames = 0;
+  } split_;
   ScriptPlayer& script_;
   WindowInput input_;
   std::string focusLostClick_;
