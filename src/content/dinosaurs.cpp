@@ -28,15 +28,15 @@ const Vector3 kNeckRest{40, 0, 0};
 const Vector3 kTailRest{-100, 0, 0};
 const Vector3 kArmRest{120, 0, 0};
 
-struct DinoSpec {
+struct DinoTraits {
   float health = 100, speed = 6, rotateSpeed = 50, scale = 1;
   Color colour = Color::Hex(0x7a8f3c);
   bool gun = false, eatArmy = false, crushJeep = false, shootJeep = false, shootTank = false,
        shootDrone = false, shootHelicopter = false;
 };
 
-DinoSpec ReadSpec(const Json& entry) {
-  DinoSpec d;
+DinoTraits ReadTraits(const Json& entry) {
+  DinoTraits d;
   d.health = entry.value("health", d.health);
   d.speed = entry.value("speed", d.speed);
   d.rotateSpeed = entry.value("rotateSpeed", d.rotateSpeed);
@@ -236,7 +236,7 @@ void BuildGun(GameObject& root, float scale) {
   }
 }
 
-void BuildDinosaur(GameObject& root, const DinoSpec& d) {
+void BuildDinosaur(GameObject& root, const DinoTraits& d) {
   const float s = d.scale;
   CharacterMover& mover = root.AddComponent<CharacterMover>();
   mover.radius = 1.4f * s;
@@ -295,9 +295,9 @@ std::vector<Template> DinosaurTemplates() {
   const Json data = Json::parse(ContentData("dinosaurs.json"));
   std::vector<Template> dinos;
   for (const Json& entry : data.at("dinosaurs")) {
-    const DinoSpec spec = ReadSpec(entry);
+    const DinoTraits traits = ReadTraits(entry);
     dinos.push_back({entry.at("name").get<std::string>(),
-                     [spec](GameObject& root) { BuildDinosaur(root, spec); }});
+                     [traits](GameObject& root) { BuildDinosaur(root, traits); }});
   }
   return dinos;
 }
