@@ -3,16 +3,13 @@
 // a 60 Hz frame on one core.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 
+#include "bench_data_dir.h"
 #include "content/scenes.h"
 #include "level/level_time_manager.h"
 #include "platform/joystick.h"
-#include "platform/log.h"
-#include "platform/paths.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "profile/game_data_handler.h"
@@ -26,13 +23,10 @@ constexpr double kFrame = 1.0 / 60;
 
 // A started app with the tutorial done, in level 4 of the city, the clock running.
 struct CityRun {
+  BenchDataDir dir;  // first: it outlives the settings and the engine that write into it
+
   CityRun() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "stompvale-bench-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
-    SetPersistentDataPath(dir);
-    Log::SetEcho(false);
-    settings = std::make_unique<StoredSettings>(dir / kSettingsFileName);
+    settings = std::make_unique<StoredSettings>(dir.path / kSettingsFileName);
     Settings::SetCurrent(settings.get());
     engine = std::make_unique<Engine>();
     RegisterScenes(*engine);
@@ -50,9 +44,7 @@ struct CityRun {
   ~CityRun() {
     engine.reset();
     Settings::SetCurrent(nullptr);
-    std::filesystem::remove_all(dir);
   }
-  std::filesystem::path dir;
   std::unique_ptr<StoredSettings> settings;
   std::unique_ptr<Engine> engine;
 };

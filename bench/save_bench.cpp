@@ -6,27 +6,14 @@
 
 #include <filesystem>
 
+#include "bench_data_dir.h"
 #include "platform/files.h"
-#include "platform/log.h"
-#include "platform/paths.h"
 #include "platform/runtime.h"
 #include "profile/game_constants.h"
 #include "profile/game_data_handler.h"
 
 namespace Stompvale {
 namespace {
-
-struct SaveDir {
-  SaveDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "stompvale-bench-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-    SetPersistentDataPath(path);
-    Log::SetEcho(false);
-  }
-  ~SaveDir() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
-};
 
 GameData Played() {
   GameData data;
@@ -46,7 +33,7 @@ BENCHMARK(BM_SaveSerialise);
 // What a pause costs: serialise, write the temp file, sync it, keep the backup, rename, sync
 // the folder.
 void BM_SaveWrite(benchmark::State& state) {
-  SaveDir dir;
+  BenchDataDir dir;
   Engine engine;
   GameDataHandler handler;
   handler.GameData = Played();
@@ -58,7 +45,7 @@ BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMicrosecond);
 
 // The floor under it: the same bytes written, synced and renamed with bare system calls.
 void BM_BareSyncedRename(benchmark::State& state) {
-  SaveDir dir;
+  BenchDataDir dir;
   const std::vector<uint8_t> bytes = GameDataToFile(Played());
   const std::string target = (dir.path / "bare.dat").string(), temp = target + ".tmp";
   for (auto _ : state) {
@@ -75,7 +62,7 @@ void BM_BareSyncedRename(benchmark::State& state) {
 BENCHMARK(BM_BareSyncedRename)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveRead(benchmark::State& state) {
-  SaveDir dir;
+  BenchDataDir dir;
   Engine engine;
   GameDataHandler handler;
   handler.GameData = Played();

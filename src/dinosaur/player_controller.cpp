@@ -39,9 +39,6 @@ const Vector3 kReleaseRotation{0, 75.32f, -86.4f};
 GlobalVaribales* Profile() {
   return GlobalVaribales::Instance;
 }
-bool TutorialActive() {
-  return Profile() && Profile()->IsHelpAvailable();
-}
 HelpManager* Help() {
   return HelpManager::Instance;
 }
@@ -135,7 +132,8 @@ void PlayerController::UpdateButtons(GameObject* inReach) {
     SetShown(run.JoyStick, true);
     return;
   }
-  const bool secondTutorialLevel = TutorialActive() && Profile()->SelectedLevel == 2;
+  const bool secondTutorialLevel =
+      GlobalVaribales::TutorialRunning() && Profile()->SelectedLevel == 2;
   if (inReach->CompareTag("CityAI") || inReach->CompareTag("AIArmy")) {
     // Nobody taps to eat: walking up to a person is enough.
     if (!secondTutorialLevel) {
@@ -146,7 +144,7 @@ void PlayerController::UpdateButtons(GameObject* inReach) {
     }
     return;
   }
-  if (!TutorialActive()) {
+  if (!GlobalVaribales::TutorialRunning()) {
     SetShown(run.ThrowButton, true);
     SetShown(run.CrashButton, true);
   } else if (GlobalVaribales::HelpCount == 0) {
@@ -295,7 +293,7 @@ void PlayerController::ResetEat() {
     _Army = nullptr;
     DinoEating = false;
   }
-  if (TutorialActive() && Help()) Help()->Owner().SetActive(false);
+  if (GlobalVaribales::TutorialRunning() && Help()) Help()->Owner().SetActive(false);
 }
 
 // ---- crushing ----
@@ -318,7 +316,7 @@ void PlayerController::Crush() {
     PlayVoice(DinoCarCrashingSounds[std::size_t(pick)], true);
   }
   Invoke("ResetCarCrashObject", kCrushSeconds);
-  if (TutorialActive() && Help()) Help()->DeactivateHelpProperties();
+  if (GlobalVaribales::TutorialRunning() && Help()) Help()->DeactivateHelpProperties();
 }
 
 void PlayerController::ResetCarCrashObject() {
@@ -332,7 +330,7 @@ void PlayerController::ResetCarCrashObject() {
     jeepVehicle->BlastVehicle(false);
     jeepVehicle = nullptr;
   }
-  if (TutorialActive() && GlobalVaribales::HelpCount == 3 && gameManager)
+  if (GlobalVaribales::TutorialRunning() && GlobalVaribales::HelpCount == 3 && gameManager)
     SetShown(gameManager->JoyStick, false);
   DinoCrashing = false;
 }
@@ -388,7 +386,7 @@ void PlayerController::ThrowObjectWithForce() {
   Detach(*target);
   Zone()->Object = nullptr;
   if (DinoAudioSource) PlayVoice(VehicleThrowing2, true);
-  if (TutorialActive() && GlobalVaribales::HelpCount == 1) Invoke("SetHelp", 0.1);
+  if (GlobalVaribales::TutorialRunning() && GlobalVaribales::HelpCount == 1) Invoke("SetHelp", 0.1);
   DinoThrowing = false;
 }
 
@@ -426,7 +424,7 @@ void PlayerController::DecreasePlayerHealth(float damage) {
   PlayDinoDyingSound();
   SetHud(false);
   GlobalVaribales* profile = Profile();
-  const bool online = PluginManager::Instance && PluginManager::Instance->isInternetAvailable;
+  const bool online = PluginManager::Online();
   if (!gameManager) return;
   if (!online || (profile && profile->ResumeShowdOnce)) {
     gameManager->Invoke("ShowLevelFail", kDeathToOfferSeconds);

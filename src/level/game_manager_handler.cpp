@@ -32,9 +32,6 @@ constexpr float kSideOfBannerX = -245;
 GlobalVaribales* Profile() {
   return GlobalVaribales::Instance;
 }
-bool TutorialActive() {
-  return Profile() && Profile()->IsHelpAvailable();
-}
 void SetClock(bool running) {
   if (LevelTimeManager::Instance) LevelTimeManager::Instance->StartTimer = running;
 }
@@ -68,7 +65,7 @@ void GameManagerHandler::OnStart() {
   SetShown(CrashButton, false);
   SetShown(ThrowButton, false);
   SetShown(EatButton, false);
-  if (TutorialActive()) SetShown(PauseButton, false);
+  if (GlobalVaribales::TutorialRunning()) SetShown(PauseButton, false);
   if (PluginManager::Instance) PluginManager::Instance->RequestInterstitial(0);
   CoinsTextUpdate();
 }
@@ -239,7 +236,7 @@ void GameManagerHandler::ShowLevelFail() {
 
 void GameManagerHandler::ShowLevelComplete() {
   if (Pages()) Pages()->GamePlayCanvas(false);
-  const bool online = PluginManager::Instance && PluginManager::Instance->isInternetAvailable;
+  const bool online = PluginManager::Online();
   if (!ShowFreeCashPageBeforeLevelComplete && online) {
     ShowFreeCashPageBeforeLevelComplete = true;
     ShowFreeCashPage();
@@ -289,8 +286,8 @@ void GameManagerHandler::ShowTutorialComplete() {
     Pages()->GamePlayCanvas(false);
     Pages()->TutorialComplete(true);
   }
-  if (Profile() && Profile()->SelectedLevel == 2 && TutorialActive() && GameDataHandler::Instance &&
-      GameDataHandler::Instance->GameData) {
+  if (Profile() && Profile()->SelectedLevel == 2 && GlobalVaribales::TutorialRunning() &&
+      GameDataHandler::Instance && GameDataHandler::Instance->GameData) {
     GameDataHandler::Instance->GameData->HelpValue = 1;
     GameDataHandler::Instance->GameData->UnlockedLevel = 3;
   }
@@ -321,7 +318,8 @@ void GameManagerHandler::LeaveTo(const std::string& scene) {
 
 void GameManagerHandler::Retry() {
   if (Time::Scale() == 0) Time::SetScale(1);
-  if (TutorialActive() && Profile()->SelectedLevel == 1) GlobalVaribales::HelpCount = 0;
+  if (GlobalVaribales::TutorialRunning() && Profile()->SelectedLevel == 1)
+    GlobalVaribales::HelpCount = 0;
   LeaveTo(Scenes::ActiveName());
 }
 

@@ -40,7 +40,7 @@ void LevelTimeManager::OnFrame() {
     StartTimer = false;
     GameManagerHandler* manager = GameManagerHandler::Instance;
     GlobalVaribales* profile = GlobalVaribales::Instance;
-    const bool online = PluginManager::Instance && PluginManager::Instance->isInternetAvailable;
+    const bool online = PluginManager::Online();
     if (surviveTask) {
       if (manager) manager->ShowLevelComplete();
     } else if (!online || (profile && profile->ResumeShowdOnce)) {

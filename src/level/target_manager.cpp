@@ -20,10 +20,6 @@ using Kind = LevelManagerHandler::TargetTypes;
 constexpr float kSpawnDelay = 3;
 constexpr int kMostSpawnedAlive = 5;
 
-bool TutorialActive() {
-  return GlobalVaribales::Instance && GlobalVaribales::Instance->IsHelpAvailable();
-}
-
 // The survival texts' seconds: "90" when whole, "45.5" otherwise.
 std::string WholeOrDecimal(float seconds) {
   const long whole = long(seconds);
@@ -176,7 +172,7 @@ void TargetManager::DeathObject(Kind kind) {
   addedScore = PointsFor(kind);
   if (GlobalVaribales* profile = GlobalVaribales::Instance)
     profile->SetScore(profile->Score() + addedScore);
-  if (ScoreTextIngame && !TutorialActive()) {
+  if (ScoreTextIngame && !GlobalVaribales::TutorialRunning()) {
     ScoreTextIngame->text = "+" + std::to_string(addedScore);
     SetShown(ScoreTextObject, true);
     Invoke("DisableScoreObject", 1.75);
@@ -190,7 +186,7 @@ void TargetManager::DeathObject(Kind kind) {
   if (IsSurviveTask || !IsTargetFinished()) return;
 
   GameManagerHandler* manager = GameManagerHandler::Instance;
-  if (!TutorialActive()) {
+  if (!GlobalVaribales::TutorialRunning()) {
     if (manager) manager->Invoke("ShowLevelComplete", 2);
   } else if (GlobalVaribales::Instance->SelectedLevel == 1) {
     GlobalVaribales::Instance->SelectedLevel = 2;

@@ -45,6 +45,8 @@ class GlobalVaribales : public Component {
   // The theme scene of SelectedLevel; also sets LevelPrefabIndex to its place in that theme.
   std::string ReturnGamePlayScene();
   bool IsHelpAvailable() const;
+  // The tutorial is running in this app run: there is a profile and its tutorial isn't done.
+  static bool TutorialRunning() { return Instance && Instance->IsHelpAvailable(); }
 
   // Cash sums saturate at the ends of the 32-bit range instead of wrapping.
   void AddCash(int cash, bool noNeedOfToast);

@@ -19,6 +19,8 @@ class PluginManager : public Component {
 
   // Set by the connectivity check; the offline start-up leaves it false for the whole run.
   bool isInternetAvailable = false;
+  // Whether the app run is online: the facade is there and found a network.
+  static bool Online() { return Instance && Instance->isInternetAvailable; }
 
   void ShowToast(const std::string& msg);
 

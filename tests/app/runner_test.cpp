@@ -2,9 +2,7 @@
 // command line, and the runner in this process for a game with an extra script step.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -15,28 +13,11 @@
 #include "platform/log.h"
 #include "profile/game_data.h"
 #include "profile/global_varibales.h"
+#include "support/run_game.h"
 #include "support/temp_dir.h"
 
 namespace Stompvale {
 namespace {
-
-struct Outcome {
-  int exitCode;
-  std::string output;  // stdout and stderr together
-};
-
-Outcome RunGame(const std::string& arguments) {
-  const std::string command = std::string(STOMPVALE_EXE) + " " + arguments + " 2>&1";
-  Outcome outcome{-1, {}};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return outcome;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    outcome.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
-}
 
 void Write(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path) << text;
@@ -170,13 +151,22 @@ TEST(Runner, ProgressMadeInARunIsThereInTheNext) {
 
 // A level played from the command line the way a designer tries one: the tutorial is over in
 // the save, --level opens the level through the loading scene, the script plays it.
-nlohmann::json PlayLevel(const TempDir& dir, int level, double seconds, const std::string& steps) {
+// A save of a player who has finished the tutorial and come as far as `level`.
+GameData PlayedUpTo(int level) {
   GameData played = GameData::Blank();
   played.HelpValue = 1;
   played.UnlockedLevel = level;
-  const std::vector<uint8_t> file = GameDataToFile(played);
+  return played;
+}
+
+void WriteSave(const TempDir& dir, const GameData& data) {
+  const std::vector<uint8_t> file = GameDataToFile(data);
   std::ofstream(dir / "GameData.dat", std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+}
+
+nlohmann::json PlayLevel(const TempDir& dir, int level, double seconds, const std::string& steps) {
+  WriteSave(dir, PlayedUpTo(level));
   Write(dir / "level.json", steps);
   HeadlessOptions options;
   options.dataDir = dir.Path();
@@ -261,13 +251,9 @@ TEST(Runner, TheDinosaurWalksToAParkedCarCrushesItAndThrowsTheNext) {
 
 TEST(Runner, WithoutALevelTheGameOpensWhereTheSaveLeftOff) {
   TempDir dir;
-  GameData played = GameData::Blank();
-  played.HelpValue = 1;
-  played.UnlockedLevel = 7;
+  GameData played = PlayedUpTo(7);
   played.LastSelectedDinosaur = 4;
-  const std::vector<uint8_t> file = GameDataToFile(played);
-  std::ofstream(dir / "GameData.dat", std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  WriteSave(dir, played);
   HeadlessOptions options;
   options.dataDir = dir.Path();
   options.seconds = 2;

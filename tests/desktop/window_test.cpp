@@ -3,9 +3,7 @@
 // under a display.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <set>
 
@@ -19,6 +17,7 @@
 #include "platform/joystick.h"
 #include "platform/recorder.h"
 #include "platform/ui.h"
+#include "support/run_game.h"
 #include "support/temp_dir.h"
 
 namespace Stompvale {
@@ -242,27 +241,6 @@ TEST_F(WindowInputTest, LosingFocusLetsGoOfEverythingHeld) {
 
 // ---- the executable under a display ----
 
-struct Outcome {
-  int exitCode;
-  std::string output;  // stdout and stderr together
-};
-
-Outcome RunGame(const std::string& arguments) {
-  // The system's display and bus libraries keep a few bytes to the end of a windowed process;
-  // the leak checker of a sanitizer build would fail the run for them, so it is off for it.
-  const std::string command =
-      "ASAN_OPTIONS=detect_leaks=0 " + std::string(STOMPVALE_EXE) + " " + arguments + " 2>&1";
-  Outcome outcome{-1, {}};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return outcome;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    outcome.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
-}
-
 class WindowRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -273,7 +251,7 @@ class WindowRunTest : public ::testing::Test {
 
   // A window that can't open is no fault of the game's: the test needs a display.
   Outcome RunWindow(const std::string& arguments) {
-    Outcome run = RunGame(arguments + " --data-dir " + dir.Path().string());
+    Outcome run = RunGame(arguments + " --data-dir " + dir.Path().string(), false);
     if (run.exitCode == 1 && run.output.find("can't open a window") != std::string::npos) {
       skipped = true;
     }

@@ -1,0 +1,33 @@
+#pragma once
+// Runs the real stompvale executable with arguments and collects what it printed: the tests of
+// the command line and of the window use it.
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace Stompvale {
+
+struct Outcome {
+  int exitCode;
+  std::string output;  // stdout and stderr together
+};
+
+// `checkLeaks` false turns the sanitizer build's leak checker off for the run: the system's
+// display and bus libraries keep a few bytes to the end of a windowed process.
+inline Outcome RunGame(const std::string& arguments, bool checkLeaks = true) {
+  const std::string command = std::string(checkLeaks ? "" : "ASAN_OPTIONS=detect_leaks=0 ") +
+                              STOMPVALE_EXE + " " + arguments + " 2>&1";
+  Outcome outcome{-1, {}};
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return outcome;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    outcome.output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+}  // namespace Stompvale
