@@ -45,6 +45,26 @@ class ParticleEffect : public Component {
   double startedAt_ = -1;  // game time, negative while stopped
 };
 
+// The light and air of a scene: the sky colour, one sun, ambient light from the sky and from the
+// ground, and distance fog. The window lights the world with the last one enabled, or with
+// these defaults when no scene has one; each theme brings its own.
+class Environment : public Component {
+ public:
+  Color sky = Color::Hex(0x9fcbe8);        // the clear colour, and what the fog fades to
+  Vector3 towardSun{0.35f, 0.85f, -0.4f};  // world direction to the sun, any length
+  Color sun = Color::Hex(0xf2e4c8);
+  Color ambientAbove = Color::Hex(0x8494ab);  // light on faces turned to the sky
+  Color ambientBelow = Color::Hex(0x544b42);  // light on faces turned to the ground
+  float fogStart = 80;                        // metres from the camera where the fog begins
+  float fogEnd = 450;                         // metres from the camera where only sky is left
+
+  // The environment that lights the world now, or null.
+  static const Environment* Current();
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
 // A camera looking along its object's forward axis. The enabled camera with the highest depth is
 // the one the window shows.
 class Camera : public Component {

@@ -1,6 +1,6 @@
 // The 3D world on a real GL context: what ends up where in the picture (colours, handedness,
-// fog, see-through parts, particles), culling and instancing in the counters, and the meshes
-// and billboards the pictures are made of.
+// the environment's light and fog, the sun's shadows, see-through parts, particles), culling and
+// instancing in the counters, and the meshes, billboards and shadow map the pictures are made of.
 
 #include "platform/desktop/scene_renderer.h"
 
@@ -14,9 +14,11 @@
 #include "level/level_fixture.h"
 #include "platform/desktop/gl_scene_meshes.h"
 #include "platform/desktop/gl_scene_particles.h"
+#include "platform/desktop/gl_shadow_map.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
+#include "platform/ui.h"
 
 namespace Stompvale {
 namespace {
@@ -89,6 +91,60 @@ TEST(SceneBillboards, EveryKindStaysWithinItsReachAndAOneShotEndsOnTime) {
   }
 }
 
+TEST(ShadowView, HoldsTheNearViewAndMovesOnlyByWholeTexels) {
+  constexpr int kMapSize = 2048;
+  constexpr float kDistance = 100, kReach = 150;
+  const Vector3 towardSun = Vector3(0.35f, 0.85f, -0.4f).Normalized();
+  const Vector3 landmark{3.7f, 0.2f, -11.3f};
+  struct Pose {
+    Vector3 position;
+    Vector3 angles;
+  };
+  // Small steps and turns, then far across the map and looking about.
+  const Pose poses[] = {{{0, 2, -6}, {15, 0, 0}},
+                        {{0.37f, 2.01f, -5.93f}, {15, 40, 0}},
+                        {{120.4f, 30, -77.9f}, {60, 200, 0}},
+                        {{-310.15f, 5, 42.42f}, {-10, 275, 3}}};
+  float texelSize = 0;
+  Vector2 landmarkInTexel{-1, -1};
+  for (const Pose& pose : poses) {
+    SCOPED_TRACE(pose.angles.y);
+    const SceneGl::CameraView camera{pose.position, Quaternion::Euler(pose.angles), 60,
+                                     16.0f / 9.0f, 0.3f};
+    const SceneGl::ShadowView view =
+        SceneGl::FitShadowView(towardSun, camera, kDistance, kReach, kMapSize);
+    // The corners of what the camera sees out to the distance, and what may stand between
+    // them and the sun, are all on the map.
+    const float tanHalf = std::tan(30 * Mathf::Deg2Rad);
+    for (float depth : {0.3f, kDistance}) {
+      for (Vector2 corner : {Vector2{-1, -1}, Vector2{1, -1}, Vector2{-1, 1}, Vector2{1, 1}}) {
+        const Vector3 seen =
+            pose.position + camera.rotation * Vector3(corner.x * tanHalf * camera.aspect * depth,
+                                                      corner.y * tanHalf * depth, depth);
+        for (Vector3 point : {seen, seen + towardSun * (kReach - 1)}) {
+          const Vector3 clip = view.viewProjection.MultiplyPoint(point);
+          EXPECT_LE(std::abs(clip.x), 1);
+          EXPECT_LE(std::abs(clip.y), 1);
+          EXPECT_LE(std::abs(clip.z), 1);
+        }
+      }
+    }
+    // The texels keep their size, and a fixed point of the world keeps its place in its texel.
+    const Vector3 onMap = view.toTexture.MultiplyPoint(landmark) * float(kMapSize);
+    const Vector2 inTexel{onMap.x - std::floor(onMap.x), onMap.y - std::floor(onMap.y)};
+    if (texelSize == 0) {
+      texelSize = view.texelSize;
+      landmarkInTexel = inTexel;
+    }
+    EXPECT_FLOAT_EQ(view.texelSize, texelSize);
+    EXPECT_NEAR(inTexel.x, landmarkInTexel.x, 0.01f);
+    EXPECT_NEAR(inTexel.y, landmarkInTexel.y, 0.01f);
+  }
+  // No wider than the square around the smallest sphere that holds the view: 2.35 distances
+  // for this field of view.
+  EXPECT_LT(texelSize * kMapSize, 2.4f * kDistance);
+}
+
 // ---- pictures ----
 
 constexpr int kWidth = 320, kHeight = 180;
@@ -145,7 +201,10 @@ class SceneRendererTest : public ::testing::Test {
     renderer_ = std::make_unique<SceneRenderer>();
     std::string error;
     ASSERT_TRUE(renderer_->Init(error)) << error;
-    // A camera 2 m up and 6 m back, looking at a red cube on a green field.
+    // A camera 2 m up and 6 m back, looking at a red cube on a green field, in the default
+    // light.
+    Ui::SetScreenSize({kWidth, kHeight});
+    environment = &CreateObject("Environment").AddComponent<Environment>();
     camera = &CreateObject("Camera").AddComponent<Camera>();
     camera->Tf().SetPosition({0, 2, -6});
     camera->Tf().LookAt({0, 0.5f, 0});
@@ -177,11 +236,16 @@ class SceneRendererTest : public ::testing::Test {
     return {rgba[0], rgba[1], rgba[2]};
   }
 
-  Pixel Sky() const {
-    const Color sky = renderer_->CurrentPalette().sky;
-    return {int(std::lround(sky.r * 255)), int(std::lround(sky.g * 255)),
-            int(std::lround(sky.b * 255))};
+  // Where a world point is in the picture.
+  Pixel Seen(Vector3 world) const {
+    const Vector3 v = camera->WorldToViewportPoint(world);
+    return At(int(v.x * kWidth), int(v.y * kHeight));
   }
+
+  static Pixel Of(Color c) {
+    return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))};
+  }
+  Pixel Sky() const { return Of(environment->sky); }
 
   static bool Near(Pixel a, Pixel b, int tolerance = 3) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
@@ -195,6 +259,7 @@ class SceneRendererTest : public ::testing::Test {
   std::unique_ptr<GlWindow> gl;
   Engine engine;
   std::unique_ptr<SceneRenderer> renderer_;
+  Environment* environment = nullptr;
   Camera* camera = nullptr;
   MeshRenderer* cube = nullptr;
 };
@@ -207,7 +272,29 @@ TEST_F(SceneRendererTest, TheCubeIsInTheMiddleOnTheFieldUnderTheSky) {
   EXPECT_EQ(stats.drawCalls, 2);
   EXPECT_EQ(stats.triangles, 12 + 2);
   EXPECT_EQ(stats.objectsCulled, 0);
+  EXPECT_EQ(stats.shadowDrawCalls, 2);
+  EXPECT_EQ(stats.shadowTriangles, 12 + 2);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(SceneRendererTest, TheLightIsTheLastEnabledEnvironmentsOrTheDefaults) {
+  environment->sky = Color::Hex(0x203040);
+  Draw();
+  EXPECT_TRUE(Near(At(kWidth / 2, kHeight - 3), Of(Color::Hex(0x203040))));
+
+  // A later one wins, sun and ambient included: in the dark the cube is black.
+  Environment& night = CreateObject("Night").AddComponent<Environment>();
+  night.sky = Color::Hex(0x101018);
+  night.sun = night.ambientAbove = night.ambientBelow = Color::Hex(0x000000);
+  Draw();
+  EXPECT_TRUE(Near(At(kWidth / 2, kHeight - 3), Of(night.sky)));
+  EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {0, 0, 0}));
+
+  night.SetEnabled(false);
+  environment->SetEnabled(false);
+  Draw();
+  EXPECT_TRUE(Near(At(kWidth / 2, kHeight - 3), Of(Environment().sky)));
+  EXPECT_TRUE(Reddish(At(kWidth / 2, kHeight / 2)));
 }
 
 TEST_F(SceneRendererTest, WhatIsRightAndAboveOfTheCameraIsRightAndAboveInThePicture) {
@@ -285,22 +372,53 @@ TEST_F(SceneRendererTest, AMirroredPartShowsItsOutsideAndIsLitTheSame) {
   EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), plain));
 }
 
-TEST_F(SceneRendererTest, ASeeThroughPartTintsWhatIsBehindIt) {
+TEST_F(SceneRendererTest, ASeeThroughPartTintsWhatIsBehindItAndCastsNoShadow) {
   Part(Primitive::Cube, {0, 1, -3}, {3, 3, 0.2f}, Color{0.1f, 0.2f, 1.0f, 0.5f});
   Draw();
   const Pixel p = At(kWidth / 2, kHeight / 2);
   EXPECT_GT(p.r, 50);  // the red cube still shows through
   EXPECT_GT(p.b, 80);
   EXPECT_EQ(renderer_->LastStats().drawCalls, 3);
+  EXPECT_EQ(renderer_->LastStats().shadowTriangles, 12 + 2);  // the cube and the field only
 }
 
 TEST_F(SceneRendererTest, FogFadesDistantPartsIntoTheSky) {
-  SceneRenderer::Palette palette;
-  palette.fogStart = 1;
-  palette.fogEnd = 4;  // the cube is about 6 m away
-  renderer_->SetPalette(palette);
+  environment->fogStart = 1;
+  environment->fogEnd = 4;  // the cube is about 6 m away
   Draw();
   EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), Sky()));
+}
+
+TEST_F(SceneRendererTest, TheSunsShadowDarkensTheFieldWhereItFallsAndNothingElse) {
+  struct ShadowCase {
+    const char* sun;
+    Vector3 towardSun;
+    Vector3 shaded, lit;  // points on the field
+  };
+  // The sun at 45 degrees throws the cube's shadow a metre beyond its side; a low one behind
+  // the camera throws the pillar's, out of view, along the field towards the cube.
+  const ShadowCase cases[] = {{"on the right", {1, 1, 0}, {-1, 0, -0.2f}, {1, 0, -0.2f}},
+                              {"on the left", {-1, 1, 0}, {1, 0, -0.2f}, {-1, 0, -0.2f}},
+                              {"behind the camera", {0, 1, -2}, {0, 0, -2.5f}, {1.5f, 0, -2.5f}}};
+  Part(Primitive::Cube, {0, 3, -13}, {1, 6, 1}, Color::Hex(0x808080));
+  const Vector3 cubeTop{0, 1, 0};
+  for (const ShadowCase& c : cases) {
+    SCOPED_TRACE(c.sun);
+    environment->towardSun = c.towardSun;
+    renderer_->SetShadows(true);
+    EXPECT_EQ(Draw().objectsCulled, 1);  // the pillar
+    const Pixel shaded = Seen(c.shaded), lit = Seen(c.lit), top = Seen(cubeTop);
+    renderer_->SetShadows(false);
+    Draw();
+    // Without shadows the two points look the same; with them, only the shaded one changes:
+    // no stripes of a face shadowing itself on the field or on the cube.
+    EXPECT_TRUE(Near(Seen(c.shaded), Seen(c.lit)));
+    EXPECT_TRUE(Near(lit, Seen(c.lit)));
+    EXPECT_TRUE(Near(top, Seen(cubeTop)));
+    EXPECT_TRUE(Greenish(shaded));
+    EXPECT_LT(shaded.g, lit.g * 7 / 10);
+    EXPECT_GT(shaded.g, lit.g * 3 / 10);  // the sky's light still falls in the shade
+  }
 }
 
 TEST_F(SceneRendererTest, WithoutACameraOnlyTheSkyIsDrawn) {
@@ -355,8 +473,9 @@ TEST_F(CityView, StaysWithinTheDrawCallAndTriangleBudget) {
   ASSERT_TRUE(renderer.Init(error)) << error;
   renderer.Draw(*engine, kWidth, kHeight);
   const SceneRenderer::Stats& stats = renderer.LastStats();
-  EXPECT_LT(stats.drawCalls, 300);
-  EXPECT_LT(stats.triangles, 300000);
+  EXPECT_LT(stats.drawCalls + stats.shadowDrawCalls, 300);
+  EXPECT_LT(stats.triangles + stats.shadowTriangles, 300000);
+  EXPECT_GT(stats.shadowTriangles, 0);
   EXPECT_GT(stats.objectsCulled, 0);  // the city reaches well beyond the view
 
   // The worst case: the whole city at once, from high above, nothing culled.
@@ -366,8 +485,8 @@ TEST_F(CityView, StaysWithinTheDrawCallAndTriangleBudget) {
   camera->Tf().SetPosition({0, 1500, 0});
   camera->Tf().LookAt({0, 0, 0}, Vector3::forward);
   renderer.Draw(*engine, kWidth, kHeight);
-  EXPECT_LT(stats.drawCalls, 300);
-  EXPECT_LT(stats.triangles, 300000);
+  EXPECT_LT(stats.drawCalls + stats.shadowDrawCalls, 300);
+  EXPECT_LT(stats.triangles + stats.shadowTriangles, 300000);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -27,10 +27,11 @@ std::string ProgramLog(GLuint program) {
   return log.data();
 }
 
-GLuint Compile(GLenum stage, const char* source, const std::string& what, std::string& error) {
+GLuint Compile(GLenum stage, const char* defines, const char* source, const std::string& what,
+               std::string& error) {
   const GLuint shader = glCreateShader(stage);
-  const char* parts[] = {VersionLine(), source};
-  glShaderSource(shader, 2, parts, nullptr);
+  const char* parts[] = {VersionLine(), defines, source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -45,12 +46,13 @@ GLuint Compile(GLenum stage, const char* source, const std::string& what, std::s
 }  // namespace
 
 GLuint LinkProgram(const char* name, const char* vertexSource, const char* fragmentSource,
-                   std::string& error) {
+                   std::string& error, const char* defines) {
   const std::string label(name);
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, label + " vertex shader", error);
+  const GLuint vertex =
+      Compile(GL_VERTEX_SHADER, defines, vertexSource, label + " vertex shader", error);
   if (!vertex) return 0;
   const GLuint fragment =
-      Compile(GL_FRAGMENT_SHADER, fragmentSource, label + " fragment shader", error);
+      Compile(GL_FRAGMENT_SHADER, defines, fragmentSource, label + " fragment shader", error);
   if (!fragment) {
     glDeleteShader(vertex);
     return 0;

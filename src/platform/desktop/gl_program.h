@@ -9,7 +9,8 @@
 namespace Stompvale::Gl {
 
 // 0 with `error` set (the driver's log, named by `name`) when compiling or linking fails.
+// `defines` go into both stages after the version line, to pick a variant of the sources.
 GLuint LinkProgram(const char* name, const char* vertexSource, const char* fragmentSource,
-                   std::string& error);
+                   std::string& error, const char* defines = "");
 
 }  // namespace Stompvale::Gl

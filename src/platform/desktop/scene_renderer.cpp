@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/gl_mesh_program.h"
 #include "platform/desktop/gl_program.h"
 #include "platform/desktop/gl_scene_meshes.h"
 #include "platform/desktop/gl_scene_particles.h"
+#include "platform/desktop/gl_shadow_map.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 
@@ -23,56 +25,23 @@ constexpr int kPrimitiveCount = 5;
 // A batch per primitive and winding: a mirroring scale turns a mesh's faces inside out.
 constexpr int kBatchCount = kPrimitiveCount * 2;
 
-// Attribute slots shared by the sources and the buffer layouts below.
-constexpr GLuint kPosition = 0, kNormal = 1, kModel = 2, kColor = 6;
+// The mesh program's attribute slots, and those of the billboard sources below.
+constexpr GLuint kPosition = SceneGl::kMeshPosition, kNormal = SceneGl::kMeshNormal,
+                 kModel = SceneGl::kMeshModel, kColor = SceneGl::kMeshColor;
 constexpr GLuint kCorner = 0, kCentreSize = 1, kBillboardColor = 2;
+// The UI renderer keeps to unit 0, so its binding there never meets the shadow map's.
+constexpr GLint kShadowUnit = 1;
 
-const char* const kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform vec3 uCameraPosition;
-out vec3 vNormal;
-out vec4 vColor;
-out float vDistance;
-void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  // The cofactors are the inverse transpose up to the determinant, whose sign keeps the normal
-  // outside under a mirroring scale; no per-instance inverse needed.
-  vec3 c0 = aModel0.xyz, c1 = aModel1.xyz, c2 = aModel2.xyz;
-  mat3 cofactors = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
-  vNormal = cofactors * aNormal * sign(dot(c0, cross(c1, c2)));
-  vColor = aColor;
-  vDistance = distance(world.xyz, uCameraPosition);
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const kMeshFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in float vDistance;
-uniform vec3 uTowardSun;
-uniform vec3 uSun;
-uniform vec3 uAmbientAbove;
-uniform vec3 uAmbientBelow;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-out vec4 fragColor;
-void main() {
-  vec3 n = normalize(vNormal);
-  vec3 ambient = mix(uAmbientBelow, uAmbientAbove, n.y * 0.5 + 0.5);
-  vec3 lit = vColor.rgb * (ambient + uSun * max(dot(n, uTowardSun), 0.0));
-  float fog = clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
-}
-)";
+// The shadows cover the near world, 80 m from the camera, and fade out over the last fifth of
+// it: a longer reach would blur them, and a bigger map costs more than the software renderer can
+// spare. Casters up to kCasterReach further towards the sun still count.
+constexpr int kShadowMapSize = 1024;
+constexpr float kShadowDistance = 80;
+constexpr float kShadowFadeStart = 64;
+constexpr float kCasterReach = 150;
+// How far a receiving face is pushed out along its normal, in texels, before it is looked up:
+// this much where the sun shines straight on it, twice as far where the sun grazes it.
+constexpr float kShadowNormalOffset = 1.0f;
 
 const char* const kBillboardVertex = R"(
 layout(location = 0) in vec2 aCorner;
@@ -137,6 +106,13 @@ struct FrustumPlane {
   Vector3 normal;
   float offset = 0;
 };
+
+// Where a batch's instances lie in the frame's instance buffer.
+struct BatchRange {
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+using BatchRanges = std::array<BatchRange, kBatchCount>;
 
 const void* BufferOffset(std::size_t bytes) {
   return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
@@ -205,13 +181,12 @@ void Upload(GLuint buffer, const void* data, std::size_t bytes) {
 }  // namespace
 
 struct SceneRenderer::State {
-  Palette palette;
+  const Environment defaultEnvironment;
   Stats stats;
   bool ready = false;
+  bool shadowsOn = true;
 
-  GLuint meshProgram = 0;
-  GLint meshViewProjection = -1, meshCamera = -1, towardSun = -1, sun = -1, ambientAbove = -1,
-        ambientBelow = -1, meshFogColor = -1, meshFog = -1;
+  SceneGl::MeshProgram plainMeshes, shadowedMeshes;
   GLuint billboardProgram = 0;
   GLint billboardViewProjection = -1, billboardCamera = -1, cameraRight = -1, cameraUp = -1,
         billboardFogColor = -1, billboardFog = -1;
@@ -219,10 +194,12 @@ struct SceneRenderer::State {
   std::array<Mesh, kPrimitiveCount> meshes;
   GLuint instanceBuffer = 0;
   GLuint quadVao = 0, quadVertices = 0, billboardBuffer = 0;
+  SceneGl::ShadowMap shadowMap;
 
   // Kept across frames so that drawing allocates nothing once they have grown.
   std::array<std::vector<Instance>, kBatchCount> opaque;
   std::array<std::vector<DepthInstance>, kBatchCount> transparent;
+  std::array<std::vector<Instance>, kBatchCount> casters;
   std::vector<Instance> upload;
   std::vector<SceneGl::Billboard> billboards;
   std::vector<GpuBillboard> billboardUpload;
@@ -230,18 +207,29 @@ struct SceneRenderer::State {
   std::vector<std::size_t> billboardOrder;
 
   // Per frame.
+  const Environment* environment = nullptr;
+  Matrix4x4 viewProjection;
   std::array<FrustumPlane, 6> frustum;
   Vector3 cameraPosition, cameraForward;
   double gameTime = 0;
+  bool castShadows = false;
+  SceneGl::ShadowView shadowView;
+  std::array<FrustumPlane, 6> shadowFrustum;
+  BatchRanges opaqueRanges, transparentRanges, casterRanges;
 
   ~State();
   bool Init(std::string& error);
+  // What the camera sees and what may shadow it, uploaded; false when there is no mesh.
+  bool Gather(Engine& engine, const Camera& camera, float aspect);
   void Collect(const GameObject& object);
   void AddMesh(const MeshRenderer& renderer);
   void AddEffect(const ParticleEffect& effect);
-  void DrawMeshes(const Matrix4x4& viewProjection);
-  void DrawBillboards(const Matrix4x4& viewProjection, Vector3 right, Vector3 up);
-  void DrawBatch(int batch, std::size_t firstInstance, std::size_t count);
+  void PlaceShadows(const SceneGl::CameraView& view, float farClip);
+  bool UploadInstances();
+  void DrawShadows(int width, int height);
+  void DrawMeshes();
+  void DrawBillboards(Vector3 right, Vector3 up);
+  void DrawBatches(const BatchRanges& ranges, int& drawCalls, int& triangles);
 };
 
 SceneRenderer::State::~State() {
@@ -253,7 +241,8 @@ SceneRenderer::State::~State() {
   glDeleteVertexArrays(1, &quadVao);
   const GLuint buffers[] = {instanceBuffer, quadVertices, billboardBuffer};
   glDeleteBuffers(3, buffers);
-  glDeleteProgram(meshProgram);
+  glDeleteProgram(plainMeshes.id);
+  glDeleteProgram(shadowedMeshes.id);
   glDeleteProgram(billboardProgram);
 }
 
@@ -264,21 +253,14 @@ bool SceneRenderer::State::Init(std::string& error) {
             std::to_string(version / 10) + "." + std::to_string(version % 10);
     return false;
   }
-  meshProgram = Gl::LinkProgram("scene mesh", kMeshVertex, kMeshFragment, error);
-  if (!meshProgram) return false;
-  billboardProgram = Gl::LinkProgram("particle", kBillboardVertex, kBillboardFragment, error);
-  if (!billboardProgram) {
-    glDeleteProgram(meshProgram);
+  if (plainMeshes.Link(false, error) && shadowedMeshes.Link(true, error)) {
+    billboardProgram = Gl::LinkProgram("particle", kBillboardVertex, kBillboardFragment, error);
+  }
+  if (!billboardProgram || !shadowMap.Init(kShadowMapSize, error)) {
+    for (GLuint program : {plainMeshes.id, shadowedMeshes.id, billboardProgram})
+      glDeleteProgram(program);
     return false;
   }
-  meshViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
-  meshCamera = glGetUniformLocation(meshProgram, "uCameraPosition");
-  towardSun = glGetUniformLocation(meshProgram, "uTowardSun");
-  sun = glGetUniformLocation(meshProgram, "uSun");
-  ambientAbove = glGetUniformLocation(meshProgram, "uAmbientAbove");
-  ambientBelow = glGetUniformLocation(meshProgram, "uAmbientBelow");
-  meshFogColor = glGetUniformLocation(meshProgram, "uFogColor");
-  meshFog = glGetUniformLocation(meshProgram, "uFog");
   billboardViewProjection = glGetUniformLocation(billboardProgram, "uViewProjection");
   billboardCamera = glGetUniformLocation(billboardProgram, "uCameraPosition");
   cameraRight = glGetUniformLocation(billboardProgram, "uCameraRight");
@@ -357,10 +339,11 @@ void SceneRenderer::State::AddMesh(const MeshRenderer& renderer) {
   const Matrix4x4 model = renderer.Tf().LocalToWorld();
   const Vector3 centre = model.GetPosition();
   const float radius = meshes[std::size_t(primitive)].radius * LargestAxisScale(model);
-  if (!SphereVisible(frustum, centre, radius)) {
-    ++stats.objectsCulled;
-    return;
-  }
+  const bool seen = SphereVisible(frustum, centre, radius);
+  // Only solid parts cast: a see-through one would throw a shadow as dark as a wall's.
+  const bool casts = castShadows && color.a >= 1 && SphereVisible(shadowFrustum, centre, radius);
+  if (!seen) ++stats.objectsCulled;
+  if (!seen && !casts) return;
   Instance instance;
   std::copy(model.m, model.m + 16, instance.model);
   instance.color[0] = color.r;
@@ -368,6 +351,8 @@ void SceneRenderer::State::AddMesh(const MeshRenderer& renderer) {
   instance.color[2] = color.b;
   instance.color[3] = Mathf::Min(color.a, 1.0f);
   const std::size_t batch = std::size_t(primitive * 2 + (Mirrors(model) ? 1 : 0));
+  if (casts) casters[batch].push_back(instance);
+  if (!seen) return;
   if (color.a < 1) {
     transparent[batch].push_back({Vector3::Dot(centre - cameraPosition, cameraForward), instance});
   } else {
@@ -390,73 +375,133 @@ void SceneRenderer::State::AddEffect(const ParticleEffect& effect) {
   SceneGl::AppendBillboards(moment, billboards);
 }
 
-void SceneRenderer::State::DrawBatch(int batch, std::size_t firstInstance, std::size_t count) {
-  const Mesh& mesh = meshes[std::size_t(batch / 2)];
-  glFrontFace(batch % 2 ? GL_CW : GL_CCW);
-  glBindVertexArray(mesh.vao);
-  const std::size_t base = firstInstance * sizeof(Instance);
-  for (GLuint column = 0; column < 4; ++column) {
-    glVertexAttribPointer(kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          BufferOffset(base + column * 4 * sizeof(float)));
+void SceneRenderer::State::DrawBatches(const BatchRanges& ranges, int& drawCalls, int& triangles) {
+  for (int batch = 0; batch < kBatchCount; ++batch) {
+    const BatchRange& range = ranges[std::size_t(batch)];
+    if (range.count == 0) continue;
+    const Mesh& mesh = meshes[std::size_t(batch / 2)];
+    glFrontFace(batch % 2 ? GL_CW : GL_CCW);
+    glBindVertexArray(mesh.vao);
+    const std::size_t base = range.first * sizeof(Instance);
+    for (GLuint column = 0; column < 4; ++column) {
+      glVertexAttribPointer(kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            BufferOffset(base + column * 4 * sizeof(float)));
+    }
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          BufferOffset(base + offsetof(Instance, color)));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, GLsizei(range.count));
+    ++drawCalls;
+    triangles += mesh.vertexCount / 3 * int(range.count);
   }
-  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                        BufferOffset(base + offsetof(Instance, color)));
-  glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, GLsizei(count));
-  ++stats.drawCalls;
-  stats.triangles += mesh.vertexCount / 3 * int(count);
 }
 
-void SceneRenderer::State::DrawMeshes(const Matrix4x4& viewProjection) {
-  // One buffer for the frame: the opaque batches, then the see-through ones far to near.
-  // Sorting is within a batch only; the see-through parts of a scene are few and apart.
+bool SceneRenderer::State::Gather(Engine& engine, const Camera& camera, float aspect) {
+  const float nearClip = Mathf::Max(camera.nearClip, 0.01f);
+  const float farClip = Mathf::Max(camera.farClip, nearClip * 2);
+  const float fieldOfView = Mathf::Clamp(camera.fieldOfView, 1.0f, 179.0f);
+  viewProjection =
+      Matrix4x4::Perspective(fieldOfView, aspect, nearClip, farClip) * ViewMatrix(camera.Tf());
+  frustum = FrustumPlanes(viewProjection);
+  cameraPosition = camera.Tf().Position();
+  cameraForward = camera.Tf().Forward();
+  gameTime = double(engine.GetClock().gameMicros) * 1e-6;
+  PlaceShadows({cameraPosition, camera.Tf().Rotation(), fieldOfView, aspect, nearClip}, farClip);
+  for (std::size_t b = 0; b < kBatchCount; ++b) {
+    opaque[b].clear();
+    transparent[b].clear();
+    casters[b].clear();
+  }
+  billboards.clear();
+  for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
+    for (const std::unique_ptr<GameObject>& root : scene->Roots())
+      Collect(*root);
+  }
+  return UploadInstances();
+}
+
+void SceneRenderer::State::PlaceShadows(const SceneGl::CameraView& view, float farClip) {
+  const Vector3 towardSun = environment->towardSun.Normalized();
+  castShadows = shadowsOn && towardSun != Vector3::zero;
+  if (!castShadows) return;
+  const float distance = Mathf::Min(kShadowDistance, farClip);
+  shadowView = SceneGl::FitShadowView(towardSun, view, distance, kCasterReach, kShadowMapSize);
+  shadowFrustum = FrustumPlanes(shadowView.viewProjection);
+}
+
+// One buffer for the frame: the opaque batches, the see-through ones far to near, then the
+// shadow casters. Sorting is within a batch only; the see-through parts of a scene are few and
+// apart. False when there is nothing to draw.
+bool SceneRenderer::State::UploadInstances() {
   upload.clear();
-  std::array<std::size_t, kBatchCount> opaqueStart{}, transparentStart{};
   for (int b = 0; b < kBatchCount; ++b) {
-    opaqueStart[std::size_t(b)] = upload.size();
-    upload.insert(upload.end(), opaque[std::size_t(b)].begin(), opaque[std::size_t(b)].end());
+    const std::vector<Instance>& list = opaque[std::size_t(b)];
+    opaqueRanges[std::size_t(b)] = {upload.size(), list.size()};
+    upload.insert(upload.end(), list.begin(), list.end());
   }
   for (int b = 0; b < kBatchCount; ++b) {
     std::vector<DepthInstance>& list = transparent[std::size_t(b)];
     std::sort(list.begin(), list.end(),
               [](const DepthInstance& a, const DepthInstance& c) { return a.depth > c.depth; });
-    transparentStart[std::size_t(b)] = upload.size();
+    transparentRanges[std::size_t(b)] = {upload.size(), list.size()};
     for (const DepthInstance& d : list)
       upload.push_back(d.instance);
   }
-  if (upload.empty()) return;
+  for (int b = 0; b < kBatchCount; ++b) {
+    const std::vector<Instance>& list = casters[std::size_t(b)];
+    casterRanges[std::size_t(b)] = {upload.size(), list.size()};
+    upload.insert(upload.end(), list.begin(), list.end());
+  }
+  if (upload.empty()) return false;
   Upload(instanceBuffer, upload.data(), upload.size() * sizeof(Instance));
+  return true;
+}
 
-  glUseProgram(meshProgram);
-  glUniformMatrix4fv(meshViewProjection, 1, GL_FALSE, viewProjection.Data());
-  SetVectorUniform(meshCamera, cameraPosition);
-  SetVectorUniform(towardSun, palette.towardSun.Normalized());
-  SetColorUniform(sun, palette.sun);
-  SetColorUniform(ambientAbove, palette.ambientAbove);
-  SetColorUniform(ambientBelow, palette.ambientBelow);
-  SetColorUniform(meshFogColor, palette.sky);
-  glUniform2f(meshFog, palette.fogStart, palette.fogEnd);
+void SceneRenderer::State::DrawShadows(int width, int height) {
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  shadowMap.BeginCasters(shadowView);
+  DrawBatches(casterRanges, stats.shadowDrawCalls, stats.shadowTriangles);
+  shadowMap.EndCasters(GLuint(target), width, height);
+}
+
+void SceneRenderer::State::DrawMeshes() {
+  const Environment& light = *environment;
+  const SceneGl::MeshProgram& program = castShadows ? shadowedMeshes : plainMeshes;
+  glUseProgram(program.id);
+  glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, viewProjection.Data());
+  SetVectorUniform(program.camera, cameraPosition);
+  SetVectorUniform(program.towardSun, light.towardSun.Normalized());
+  SetColorUniform(program.sun, light.sun);
+  SetColorUniform(program.ambientAbove, light.ambientAbove);
+  SetColorUniform(program.ambientBelow, light.ambientBelow);
+  SetColorUniform(program.fogColor, light.sky);
+  glUniform2f(program.fog, light.fogStart, light.fogEnd);
+  if (castShadows) {
+    glUniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, shadowView.toTexture.Data());
+    glUniform1f(program.shadowOffset, kShadowNormalOffset * shadowView.texelSize);
+    glUniform2f(program.shadowFade, kShadowFadeStart, kShadowDistance);
+    glUniform1i(program.shadowMap, kShadowUnit);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowMap.Texture());
+    glActiveTexture(GL_TEXTURE0);
+  }
 
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  for (int b = 0; b < kBatchCount; ++b) {
-    if (!opaque[std::size_t(b)].empty())
-      DrawBatch(b, opaqueStart[std::size_t(b)], opaque[std::size_t(b)].size());
-  }
+  DrawBatches(opaqueRanges, stats.drawCalls, stats.triangles);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (int b = 0; b < kBatchCount; ++b) {
-    if (!transparent[std::size_t(b)].empty())
-      DrawBatch(b, transparentStart[std::size_t(b)], transparent[std::size_t(b)].size());
-  }
+  DrawBatches(transparentRanges, stats.drawCalls, stats.triangles);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
 }
 
-void SceneRenderer::State::DrawBillboards(const Matrix4x4& viewProjection, Vector3 right,
-                                          Vector3 up) {
+void SceneRenderer::State::DrawBillboards(Vector3 right, Vector3 up) {
   if (billboards.empty()) return;
   // Far to near, so the blended puffs cover each other the way they stand.
   billboardDepths.clear();
@@ -481,8 +526,8 @@ void SceneRenderer::State::DrawBillboards(const Matrix4x4& viewProjection, Vecto
   SetVectorUniform(billboardCamera, cameraPosition);
   SetVectorUniform(cameraRight, right);
   SetVectorUniform(cameraUp, up);
-  SetColorUniform(billboardFogColor, palette.sky);
-  glUniform2f(billboardFog, palette.fogStart, palette.fogEnd);
+  SetColorUniform(billboardFogColor, environment->sky);
+  glUniform2f(billboardFog, environment->fogStart, environment->fogEnd);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -507,38 +552,23 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   State& s = *state_;
   s.stats = {};
   if (width <= 0 || height <= 0) return;  // a minimised window
+  const Environment* current = Environment::Current();
+  s.environment = current ? current : &s.defaultEnvironment;
+  const Camera* camera = s.ready ? Camera::Main() : nullptr;
+  const bool anyMesh = camera && s.Gather(engine, *camera, float(width) / float(height));
+  // Into the shadow map first, so that the frame's own framebuffer is cleared and drawn once.
+  if (anyMesh && s.castShadows) s.DrawShadows(width, height);
+
+  const Color sky = s.environment->sky;
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
-  glClearColor(s.palette.sky.r, s.palette.sky.g, s.palette.sky.b, 1);
+  glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const Camera* camera = Camera::Main();
-  if (!s.ready || !camera) return;
-
-  const float nearClip = Mathf::Max(camera->nearClip, 0.01f);
-  const float farClip = Mathf::Max(camera->farClip, nearClip * 2);
-  const float fieldOfView = Mathf::Clamp(camera->fieldOfView, 1.0f, 179.0f);
-  const Matrix4x4 projection =
-      Matrix4x4::Perspective(fieldOfView, float(width) / float(height), nearClip, farClip);
-  const Matrix4x4 viewProjection = projection * ViewMatrix(camera->Tf());
-  s.frustum = FrustumPlanes(viewProjection);
-  s.cameraPosition = camera->Tf().Position();
-  s.cameraForward = camera->Tf().Forward();
-  s.gameTime = double(engine.GetClock().gameMicros) * 1e-6;
-
-  for (auto& batch : s.opaque)
-    batch.clear();
-  for (auto& batch : s.transparent)
-    batch.clear();
-  s.billboards.clear();
-  for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
-    for (const std::unique_ptr<GameObject>& root : scene->Roots())
-      s.Collect(*root);
-  }
-
+  if (!camera) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  s.DrawMeshes(viewProjection);
-  s.DrawBillboards(viewProjection, camera->Tf().Right(), camera->Tf().Up());
+  if (anyMesh) s.DrawMeshes();
+  s.DrawBillboards(camera->Tf().Right(), camera->Tf().Up());
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -549,12 +579,8 @@ const SceneRenderer::Stats& SceneRenderer::LastStats() const {
   return state_->stats;
 }
 
-void SceneRenderer::SetPalette(const Palette& palette) {
-  state_->palette = palette;
-}
-
-const SceneRenderer::Palette& SceneRenderer::CurrentPalette() const {
-  return state_->palette;
+void SceneRenderer::SetShadows(bool on) {
+  state_->shadowsOn = on;
 }
 
 }  // namespace Stompvale

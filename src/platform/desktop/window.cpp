@@ -2,21 +2,16 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <thread>
 
-#include "platform/desktop/mixer.h"
-#include "platform/desktop/scene_renderer.h"
+#include "platform/desktop/game_window.h"
 #include "platform/desktop/screenshot.h"
-#include "platform/desktop/ui_renderer.h"
 #include "platform/desktop/window_input.h"
 #include "platform/headless/run_setup.h"
 #include "platform/input.h"
@@ -29,7 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kScreenshotFrames = 60;
 // In the background the game only redraws, and slowly, to leave the machine to the player.
 constexpr auto kIdleFramePeriod = std::chrono::milliseconds(100);
@@ -45,150 +39,15 @@ int64_t MicrosBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration_cast<std::chrono::microseconds>(to - from).count();
 }
 
-// SDL from start to quit, and the window with its GL context.
-class SdlWindow {
- public:
-  ~SdlWindow() {
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (started_) SDL_Quit();
-  }
-
-  bool Open(bool fullscreen, bool forPicture, std::string& error) {
-    SDL_SetMainReady();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-      error = std::string("can't open a window: ") + SDL_GetError() +
-              " (without a display, run it with --headless)";
-      return false;
-    }
-    started_ = true;
-    // Without a display SDL falls back on drivers that show nothing; a game that plays
-    // unseen helps nobody, unless someone asked for one (a picture run on a server).
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-      error = "can't open a window: no display found (without one, run it with --headless)";
-      return false;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    // A picture is taken at the size asked for, whatever the screen.
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (fullscreen && !forPicture ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow("Stompvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                               kHeight, flags);
-    if (!window_) {
-      error = std::string("can't open a window: ") + SDL_GetError();
-      return false;
-    }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_ || epoxy_gl_version() < 33) {
-      error = std::string("can't get an OpenGL 3.3 core context: ") +
-              (context_ ? "the driver offers an older version" : SDL_GetError()) +
-              " (try LIBGL_ALWAYS_SOFTWARE=1, or run it with --headless)";
-      return false;
-    }
-    // A picture run goes as fast as it can; play waits for the screen, late frames not.
-    if (forPicture) {
-      SDL_GL_SetSwapInterval(0);
-    } else if (SDL_GL_SetSwapInterval(-1) != 0) {
-      SDL_GL_SetSwapInterval(1);
-    }
-    Log::Info("Window: OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    return true;
-  }
-
-  SDL_Window* Get() const { return window_; }
-
-  Vector2 Points() const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    return {float(w), float(h)};
-  }
-
-  Vector2 Pixels() const {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    return {float(w), float(h)};
-  }
-
-  void ToggleFullscreen() {
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-      Log::Warn("Window: can't switch full screen: {}", SDL_GetError());
-    }
-  }
-
-  // The screen's frame period: without a working wait for the screen, the loop sleeps to it
-  // rather than draw frames nobody sees.
-  Clock::duration FramePeriod() const {
-    SDL_DisplayMode mode;
-    const int display = SDL_GetWindowDisplayIndex(window_);
-    const int hz =
-        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-            ? mode.refresh_rate
-            : 60;
-    return std::chrono::microseconds(1'000'000 / hz);
-  }
-
- private:
-  bool started_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-};
-
-// The three back ends that draw and sound the game; one that can't start is left out and the
-// game runs without it.
-struct Outputs {
-  std::unique_ptr<SceneRenderer> scene = std::make_unique<SceneRenderer>();
-  std::unique_ptr<UiRenderer> ui = std::make_unique<UiRenderer>();
-  std::unique_ptr<Mixer> mixer = std::make_unique<Mixer>();
-
-  void Start() {
-    std::string error;
-    if (!scene->Init(error)) {
-      Log::Error("Window: the 3D view is off: {}", error);
-      scene.reset();
-    }
-    if (!ui->Init(error)) {
-      Log::Error("Window: the menus and HUD are not drawn: {}", error);
-      ui.reset();
-    }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      Log::Warn("Window: no sound: {}", SDL_GetError());
-      mixer.reset();
-    } else if (!mixer->Open(error)) {
-      Log::Warn("Window: no sound: {}", error);
-      mixer.reset();
-    }
-  }
-
-  void Draw(Engine& engine, Vector2 pixels) {
-    const int w = int(pixels.x), h = int(pixels.y);
-    glViewport(0, 0, w, h);
-    if (scene) {
-      scene->Draw(engine, w, h);
-    } else {
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    if (ui) ui->Draw(engine, w, h);
-    if (mixer) mixer->Update(engine);
-  }
-};
-
 // Plays the script's steps as their times come. A key's release waits for the frame after the
-// key went down, so a press is seen even when a slow frame brings both steps at once.
+// key went down, so a press is seen even when a slow frame brings both steps at once. Keys go
+// through the window's input, as the keyboard's do, so its bindings answer them too.
 class ScriptPlayer {
  public:
   ScriptPlayer(std::vector<ScriptStep> steps, const ScriptActions& actions)
       : steps_(std::move(steps)), actions_(actions) {}
 
-  void PlayDue(Engine& engine, int64_t nowMicros) {
+  void PlayDue(Engine& engine, WindowInput& input, int64_t nowMicros) {
     const double now = double(nowMicros) * 1e-6 + 1e-9;
     for (; next_ < steps_.size() && steps_[next_].at <= now; ++next_) {
       const ScriptStep& step = steps_[next_];
@@ -196,11 +55,26 @@ class ScriptPlayer {
         const auto key = KeyFromName(step.args["release"].get<std::string>());
         if (key && Input::GetKeyDown(*key)) return;
       }
-      actions_.find(step.action)->second.apply(engine, step.args);
+      if (const auto key = StepKey(step)) {
+        input.KeyChange(key->first, key->second, engine);
+      } else {
+        actions_.find(step.action)->second.apply(engine, step.args);
+      }
     }
   }
 
  private:
+  // The key a press, hold or release step moves, and whether it goes down.
+  static std::optional<std::pair<Key, bool>> StepKey(const ScriptStep& step) {
+    for (const auto& [action, down] :
+         {std::pair{"press", true}, {"hold", true}, {"release", false}}) {
+      if (step.action != action) continue;
+      if (const auto key = KeyFromName(step.args[action].get<std::string>()))
+        return std::pair{*key, down};
+    }
+    return std::nullopt;
+  }
+
   std::vector<ScriptStep> steps_;
   const ScriptActions& actions_;
   std::size_t next_ = 0;
@@ -209,7 +83,7 @@ class ScriptPlayer {
 class WindowLoop {
  public:
   WindowLoop(const WindowOptions& options, const GameHooks& hooks, Engine& engine,
-             SdlWindow& window, Outputs& outputs, ScriptPlayer& script)
+             SdlWindow& window, WindowOutputs& outputs, ScriptPlayer& script)
       : options_(options),
         engine_(engine),
         window_(window),
@@ -241,7 +115,7 @@ class WindowLoop {
                                ? FrameStartMicros(frame + 1, fps) - FrameStartMicros(frame, fps)
                                : std::clamp<int64_t>(MicrosBetween(last, now), 0, kMaxFrameMicros);
       last = now;
-      script_.PlayDue(engine_, elapsed);
+      script_.PlayDue(engine_, input_, elapsed);
       input_.Frame();
       if (Input::GetKeyDown(Key::F3)) ToggleOverlay();
       // While the app is in the background the game doesn't run, as on a phone.
@@ -257,7 +131,7 @@ class WindowLoop {
         }
         saved = true;
       }
-      SDL_GL_SwapWindow(window_.Get());
+      window_.Present();
       if (overlay_) Measure(step, MicrosBetween(drawing, Clock::now()));
       if (!picture) Pace(last, period);
     }
@@ -362,7 +236,7 @@ class WindowLoop {
   const WindowOptions& options_;
   Engine& engine_;
   SdlWindow& window_;
-  Outputs& outputs_;
+  WindowOutputs& outputs_;
   bool overlay_ = false;
   struct Split {
     int64_t real = 0, logic = 0, physics = 0, drawing = 0, frames = 0;
@@ -394,8 +268,9 @@ int RunWindowed(const WindowOptions& options, const GameHooks& hooks) {
   }
   Engine engine(EngineSettings{.seed = options.seed});
   if (!StartRun(engine, options, hooks, error)) return Fail(error, 2);
-  Outputs outputs;
-  outputs.Start();
+  WindowOutputs outputs;
+  outputs.StartDrawing();
+  outputs.StartSound();
   ScriptPlayer script(std::move(*steps), actions);
   const int code = WindowLoop(options, hooks, engine, window, outputs, script).Run();
   // Closing the window is the app going away: the game saves, then the report is written.

@@ -96,7 +96,8 @@ void WindowInput::Handle(const SDL_Event& event, Engine& engine) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (!event.key.repeat)
-        KeyChange(event.key.keysym.scancode, event.type == SDL_KEYDOWN, engine);
+        if (const auto key = KeyFromScancode(event.key.keysym.scancode))
+          KeyChange(*key, event.type == SDL_KEYDOWN, engine);
       break;
     // SDL also reports each touch as a mouse and may report the mouse as a touch: each device
     // is taken from its own events only.
@@ -169,11 +170,9 @@ void WindowInput::Handle(const SDL_Event& event, Engine& engine) {
   }
 }
 
-void WindowInput::KeyChange(SDL_Scancode scancode, bool down, Engine& engine) {
-  const std::optional<Stompvale::Key> key = KeyFromScancode(scancode);
-  if (!key) return;
-  Input::SetKey(*key, down);
-  switch (*key) {
+void WindowInput::KeyChange(Stompvale::Key key, bool down, Engine& engine) {
+  Input::SetKey(key, down);
+  switch (key) {
     case Key::Space:
       spaceJump_ = down;
       SetJump();
@@ -189,7 +188,7 @@ void WindowInput::KeyChange(SDL_Scancode scancode, bool down, Engine& engine) {
   }
   if (!down) return;
   for (const auto& [bound, path] : bindings_.keyClicks) {
-    if (bound == *key) ClickPath(engine, path);
+    if (bound == key) ClickPath(engine, path);
   }
 }
 

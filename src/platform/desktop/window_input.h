@@ -38,13 +38,15 @@ class WindowInput {
   // Everything held is let go: after the window loses focus its key and button releases go to
   // another window, and nothing should stay stuck down.
   void LetGo();
+  // A key going down or up, from the keyboard or from a script: the game sees it, and so do the
+  // stand-ins (A and D turn, Space jumps) and the key bindings.
+  void KeyChange(Stompvale::Key key, bool down, Engine& engine);
 
   // The finger the keyboard and the right stick drag with to turn the view.
   static constexpr int kTurnFinger = 9;
   static constexpr float kTurnPixelsPerFrame = 8;
 
  private:
-  void KeyChange(SDL_Scancode scancode, bool down, Engine& engine);
   void PadButton(SDL_GameControllerButton button, bool down, Engine& engine);
   void PadAxis(SDL_GameControllerAxis axis, int16_t value);
   void FingerDown(int finger, Vector2 point);

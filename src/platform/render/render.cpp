@@ -14,15 +14,17 @@
 namespace Stompvale {
 
 namespace {
-// The enabled cameras of the engine, in the order they were enabled.
-class CameraSystem : public EngineSystem {
+// The enabled components of one kind in the engine, in the order they were enabled.
+template <class T>
+class EnabledList : public EngineSystem {
  public:
-  std::vector<Camera*> cameras;
+  std::vector<T*> items;
 };
 
-CameraSystem* Cameras() {
+template <class T>
+std::vector<T*>* EnabledOf() {
   Engine* engine = Engine::Current();
-  return engine ? &engine->System<CameraSystem>() : nullptr;
+  return engine ? &engine->System<EnabledList<T>>().items : nullptr;
 }
 }  // namespace
 
@@ -43,11 +45,24 @@ void ParticleEffect::OnEnable() {
   if (playOnEnable) Play();
 }
 
+const Environment* Environment::Current() {
+  const std::vector<Environment*>* enabled = EnabledOf<Environment>();
+  return enabled && !enabled->empty() ? enabled->back() : nullptr;
+}
+
+void Environment::OnEnable() {
+  if (auto* enabled = EnabledOf<Environment>()) enabled->push_back(this);
+}
+
+void Environment::OnDisable() {
+  if (auto* enabled = EnabledOf<Environment>()) std::erase(*enabled, this);
+}
+
 Camera* Camera::Main() {
-  CameraSystem* system = Cameras();
-  if (!system) return nullptr;
+  const std::vector<Camera*>* enabled = EnabledOf<Camera>();
+  if (!enabled) return nullptr;
   Camera* best = nullptr;
-  for (Camera* camera : system->cameras) {
+  for (Camera* camera : *enabled) {
     if (!best || camera->depth >= best->depth) best = camera;
   }
   return best;
@@ -77,11 +92,11 @@ Vector3 Camera::WorldToViewportPoint(Vector3 worldPoint) const {
 }
 
 void Camera::OnEnable() {
-  if (CameraSystem* system = Cameras()) system->cameras.push_back(this);
+  if (auto* enabled = EnabledOf<Camera>()) enabled->push_back(this);
 }
 
 void Camera::OnDisable() {
-  if (CameraSystem* system = Cameras()) std::erase(system->cameras, this);
+  if (auto* enabled = EnabledOf<Camera>()) std::erase(*enabled, this);
 }
 
 }  // namespace Stompvale
