@@ -8,6 +8,7 @@
 
 #include "content/data.h"
 #include "content/dinosaurs.h"
+#include "content/level_sound.h"
 #include "content/ui_kit.h"
 #include "dinosaur/camera_rig.h"
 #include "hostiles/bullet.h"
@@ -22,7 +23,6 @@
 #include "level/ui_handler.h"
 #include "menus/free_cashpage.h"
 #include "menus/sound_manager.h"
-#include "platform/audio.h"
 #include "platform/joystick.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -89,18 +89,6 @@ void BuildCatalogue(LevelManagerHandler& catalogue, std::string_view levelsFile)
   }
 }
 
-void BuildSounds(GameObject& owner) {
-  SoundManager& sounds = owner.AddComponent<SoundManager>();
-  auto source = [&owner](std::shared_ptr<const AudioClip> clip) {
-    AudioSource& s = owner.AddComponent<AudioSource>();
-    s.clip = std::move(clip);
-    return Ref<AudioSource>(s);
-  };
-  sounds.LevelComplete = source(Synth::Sweep("LevelComplete", 440, 880, 2.5f));
-  sounds.LevelFail = source(Synth::Sweep("LevelFail", 440, 110, 2.0f));
-  sounds.ButtonSource = source(Synth::Tone("ButtonClick", 880, 0.12f, 0.5f));
-}
-
 // The HUD: joystick, action buttons, health, clock, missions, pop-ups and the help panel.
 void BuildHud(GameManagerHandler& run, UIHandler& pages, LevelTimeManager& clock,
               TargetManager& tracker, MissionPanal& panel) {
@@ -143,9 +131,11 @@ void BuildHud(GameManagerHandler& run, UIHandler& pages, LevelTimeManager& clock
   missions.Tf().SetLocalPosition({-540, 220, 0});
   panel.MissionTargetText =
       Label(missions.Tf(), "Heading", "Missions", {0, 40}, {200, 40}, 28, kAccent).Owner();
+  GameObject& rows = CreateObject("List", &missions.Tf());
+  rows.AddComponent<VerticalLayout>().spacing = 48;
   for (int k = 0; k < kKinds; ++k) {
     GameObject& entry =
-        Panel(missions.Tf(), kKindObjects[k], {0, -48.0f * float(k)}, {190, 44}, kPanel);
+        Panel(rows.Tf(), kKindObjects[k], {0, -48.0f * float(k)}, {190, 44}, kPanel);
     Panel(entry.Tf(), "Icon", {-70, 0}, {36, 36}, kKindColors[k], kKindObjects[k]);
     panel.MissionTargets.push_back(entry);
     panel.MissionTexts.push_back(Label(entry.Tf(), "Count", "0/0", {25, 0}, {130, 40}, 28));
@@ -192,10 +182,12 @@ void BuildMissionPage(GameManagerHandler& run, UIHandler& pages, LevelTimeManage
   pages.MissionTargetCanvas = page;
   Transform& bg = page.BG->Tf();
   GameObject& list = CreateObject("List", &bg);
+  list.Tf().SetLocalPosition({0, 170, 0});
+  list.AddComponent<VerticalLayout>().spacing = 44;
   panel.MissionPanalOnPage = list;
   for (int k = 0; k < kKinds; ++k) {
     GameObject& row =
-        Panel(list.Tf(), kKindObjects[k], {0, 170 - 44.0f * float(k)}, {660, 40}, kPanelLight);
+        Panel(list.Tf(), kKindObjects[k], {0, -44.0f * float(k)}, {660, 40}, kPanelLight);
     Panel(row.Tf(), "Icon", {-305, 0}, {32, 32}, kKindColors[k], kKindObjects[k]);
     panel.MissionTargetsOnPage.push_back(row);
     panel.MissionTextOnPage.push_back(Label(row.Tf(), "Text", "", {-60, 0}, {420, 38}, 26));
@@ -224,7 +216,10 @@ void BuildPages(GameManagerHandler& run, UIHandler& pages) {
   });
   Button& sound = AddPageButton(pause, "Sound", "Sound", {0, -180}, kPanelLight, run,
                                 Run(run, &GameManagerHandler::SoundButton));
-  run.SoundImage = sound.GetComponent<Image>();
+  // The switch shows its state as a speaker beside the caption.
+  sound.Owner().Tf().Find("Caption")->SetLocalPosition({25, 0, 0});
+  run.SoundImage = Panel(sound.Owner().Tf(), "Icon", {-60, 0}, {44, 44}, kText, "sound_on")
+                       .GetComponent<Image>();
   run.SoundOnImage.name = "sound_on";
   run.SoundOffImage.name = "sound_off";
 
@@ -396,7 +391,7 @@ void BuildLevelRun(Scene&, std::string_view levelsFile, const std::function<void
   LevelTimeManager& clock = manager.AddComponent<LevelTimeManager>();
   UIHandler& pages = manager.AddComponent<UIHandler>();
   run._UIHandler = pages;
-  BuildSounds(manager);
+  BuildLevelSound(levelsFile);
   BuildCatalogue(catalogue, levelsFile);
 
   GameObject& panelObject = CreateObject("MissionPanal");

@@ -54,6 +54,8 @@ void BuildStartScene(Scene&, LaunchLevel launch) {
 void RegisterScenes(Engine& engine, LaunchLevel launch) {
   engine.RegisterScene(kStartScene, [launch](Scene& scene) { BuildStartScene(scene, launch); });
   engine.RegisterScene(SceneNames::Loading, BuildLoadingScene);
+  engine.RegisterScene(SceneNames::Menu, BuildMenuScene);
+  engine.RegisterScene(SceneNames::DinoSelection, BuildMenuScene);
   engine.RegisterScene(SceneNames::CityLevels, BuildCityScene);
   engine.RegisterScene(SceneNames::EgyptLevels, BuildEgyptScene);
   engine.RegisterScene(SceneNames::SeaLevels, BuildSeaScene);

@@ -1,6 +1,8 @@
 #pragma once
-// The scene's sounds that game flow asks for by name: the level jingles and the button click.
-// Each level scene carries one; the music of the scenes comes with the sound pass.
+// The scene's sound: its music and ambience, picked when the scene is made, and the level
+// jingles and the button click that game flow asks for by name. Every scene with sound has one.
+
+#include <memory>
 
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -11,23 +13,30 @@ class SoundManager : public Component {
  public:
   static inline SoundManager* Instance = nullptr;
 
+  std::shared_ptr<const AudioClip> MenuBG;
+  std::shared_ptr<const AudioClip> SelectionBG;
+  std::shared_ptr<const AudioClip> DesertThemeMusic;
+  Ref<AudioSource> BGSource;
   Ref<AudioSource> LevelComplete;
   Ref<AudioSource> LevelFail;
   Ref<AudioSource> ButtonSource;
+  Ref<AudioSource> CityThemeAmbience;
+  Ref<AudioSource> EgyptThemeAmbience;
+  Ref<AudioSource> SeaThemeAmbience;
 
-  void PlayLevelCompleteSound() { Play(LevelComplete); }
-  void PlayLevelFailSound() { Play(LevelFail); }
-  void PlayButtonSound() { Play(ButtonSource); }
+  // Music and ambience stop so the jingle is heard alone.
+  void PlayLevelCompleteSound();
+  void PlayLevelFailSound();
+  void PlayButtonSound();
+  // The selected level's theme ambience, and in the desert its music too.
+  void SelectAmbience();
 
-  void OnCreate() override { Instance = this; }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
+  // The scene's music starts here, so the fields must be set before the object is activated.
+  void OnCreate() override;
+  void OnDestroy() override;
 
  private:
-  static void Play(const Ref<AudioSource>& source) {
-    if (source) source->Play();
-  }
+  void SilenceScene();
 };
 
 }  // namespace Stompvale

@@ -19,6 +19,19 @@ struct AudioClip {
   int sampleRate = 22050;        // samples per second
 };
 
+// A short tune that loops: a melody of one note a beat over one bass note a bar, with a kick on
+// the first and third beats of a bar and a hat between the beats.
+struct TuneScore {
+  static constexpr int kRest = -100;  // a melody or bass entry that is silent
+
+  float beatsPerMinute = 110;
+  float rootHz = 220;       // the key: melody and bass notes are semitones from it
+  std::vector<int> melody;  // one entry a beat; the tune lasts as many beats as this has
+  std::vector<int> bass;    // one entry a bar of four beats, played an octave down, repeated
+  bool drums = true;
+  float volume = 0.5f;
+};
+
 // The game's sounds, made from numbers at start-up. Each fades in and out over a few milliseconds
 // so that it starts and ends in silence, and the same arguments always give the same samples.
 // Frequencies are kept below half the sample rate; volumes are 0 to 1; a length that is not
@@ -36,6 +49,14 @@ struct Synth {
   // A tone gliding from one frequency to another: jingles and pick-ups.
   static std::shared_ptr<const AudioClip> Sweep(std::string name, float fromHz, float toHz,
                                                 float seconds);
+  // A looping tune: the scenes' music.
+  static std::shared_ptr<const AudioClip> Tune(std::string name, const TuneScore& score);
+  // Noise through a soft filter that swells and ebbs every `swellSeconds`: wind over sand, surf,
+  // the hum of a city. `brightness` from 0 (a low rumble) to 1 (a hiss). Loops without a seam
+  // when `seconds` is a whole number of swells.
+  static std::shared_ptr<const AudioClip> Ambience(std::string name, float seconds,
+                                                   float swellSeconds, float brightness,
+                                                   float volume = 1);
 };
 
 class AudioSource : public Component {

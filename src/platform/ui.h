@@ -103,6 +103,16 @@ class Button : public Component {
   std::vector<Listener> listeners_;
 };
 
+// Stacks its active children from its origin downwards, `spacing` canvas units apart, in the
+// order they were added: a list whose hidden rows leave no gaps. Laid out after every frame, so
+// a row shown or hidden during the frame is in place before it is drawn.
+class VerticalLayout : public Component {
+ public:
+  float spacing = 48;
+
+  void OnAfterFrame() override;
+};
+
 struct Ui {
   // Whether the element is on screen: its object active and every canvas above it enabled.
   static bool IsShown(const Component& element);

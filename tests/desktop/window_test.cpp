@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <fstream>
 #include <set>
 
@@ -218,6 +220,38 @@ TEST_F(WindowInputTest, KeysReachTheGameAndTheirBindingsAndStandInForTheStickAnd
   EXPECT_EQ(journal.Take(), (std::vector<std::string>{"Wide", "PauseButton"}));
 }
 
+// A gamepad as SDL reports a real one: plugged in, opened, moved and pressed, then pulled out.
+TEST_F(WindowInputTest, APluggedInGamepadDrivesTheStickAndTapsTheBoundButtons) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  const int device = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  const auto pump = [this] {
+    SDL_JoystickUpdate();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+      Send(event);
+  };
+  pump();
+  SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+  ASSERT_NE(stick, nullptr) << "the window opens a gamepad as it arrives";
+
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  pump();
+  EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Vertical"), 1);
+  EXPECT_EQ(journal.Take(), (std::vector<std::string>{"Wide"}));
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_Y, 1);
+  pump();
+  EXPECT_TRUE(VirtualInput::GetButton("Jump"));
+
+  SDL_JoystickDetachVirtual(device);
+  pump();
+  EXPECT_EQ(SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device)), nullptr);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 TEST_F(WindowInputTest, LosingFocusLetsGoOfEverythingHeld) {
   Send(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W));
   Send(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
@@ -303,6 +337,64 @@ TEST_F(WindowRunTest, AScriptPlaysAtItsRealTimesAndTheReportIsWritten) {
   EXPECT_EQ(r["frames"], 200);
   EXPECT_EQ(r["level"]["isGameStarted"], true) << text;
   EXPECT_EQ(r["appPaused"], true) << "the run ends as the app going away";
+}
+
+// A new player's way through the window, as in the README: the tutorial's city level, walked
+// with the keyboard and won with the HUD's buttons; then a level paused with Escape and won; the
+// cash it paid is there when the game starts again.
+TEST_F(WindowRunTest, ANewPlayerPlaysThroughTheTutorialAndKeepsTheCashOfAWin) {
+  const auto play = [this](const std::string& name, const std::string& arguments,
+                           const std::string& steps) {
+    std::ofstream(dir / (name + ".json")) << steps;
+    const auto report = dir / (name + "-report.json");
+    const Outcome run =
+        RunWindow(arguments + " --screenshot " + (dir / "x.png").string() + " --script " +
+                  (dir / (name + ".json")).string() + " --report " + report.string());
+    std::string text;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ReadTextFile(report, text, nullptr);
+    return nlohmann::json::parse(text, nullptr, false);
+  };
+
+  // The tutorial's first level: two parked cars wait a short walk ahead of the dinosaur.
+  nlohmann::json r = play("walk", "--frames 600", R"([
+      {"at": 2.5, "click": "MissionPage/Start"},
+      {"at": 3.0, "hold": "W", "seconds": 2.0},
+      {"at": 5.5, "click": "Canvas/ThrowButton"}])");
+  if (skipped) GTEST_SKIP() << "no window";
+  ASSERT_TRUE(r.is_object());
+  EXPECT_EQ(r["scene"], "City_Theme");
+  EXPECT_EQ(r["hud"]["missions"]["Vehicles"], "1/2") << r.dump();
+  EXPECT_GT(r["dinosaur"]["position"][2].get<float>(), 5) << "walked up to the cars";
+
+  // The tutorial's second level, won, and its last page left for the menu.
+  r = play("tutorial", "--level 2 --frames 600", R"([
+      {"at": 2.5, "click": "MissionPage/Start"},
+      {"at": 3.0, "kill": "Humans", "count": 3},
+      {"at": 7.0, "click": "TutorialCompletePage/Continue"}])");
+  ASSERT_TRUE(r.is_object());
+  EXPECT_EQ(r["scene"], "MenuScene") << r.dump();
+
+  // Later, a level of the city: turned with A, paused with Escape, resumed, won.
+  r = play("win", "--level 4 --frames 600", R"([
+      {"at": 2.5, "click": "MissionPage/Start"},
+      {"at": 2.8, "hold": "A", "seconds": 0.5},
+      {"at": 3.5, "press": "Escape"},
+      {"at": 4.5, "click": "PausePage/Resume"},
+      {"at": 5.0, "kill": "Humans", "count": 5},
+      {"at": 5.0, "kill": "Vehicles", "count": 2}])");
+  ASSERT_TRUE(r.is_object());
+  const nlohmann::json pages = r["pages"];
+  ASSERT_EQ(pages.size(), 1u) << r.dump();
+  EXPECT_EQ(pages[0]["page"], "LevelCompletePage");
+  const float heading = r["dinosaur"]["heading"].get<float>();  // 0 to 360, clockwise
+  EXPECT_TRUE(heading > 300 && heading < 355) << "turned left with A: " << heading;
+  const int cash = r["profile"]["GetCoins"].get<int>();
+  EXPECT_GT(cash, 0);
+
+  r = play("again", "--frames 30", "[]");
+  ASSERT_TRUE(r.is_object());
+  EXPECT_EQ(r["profile"]["GetCoins"], cash);
 }
 
 TEST_F(WindowRunTest, ABadRunSaysWhyAndExitsWithItsCode) {

@@ -199,6 +199,16 @@ TEST_F(AudioTest, NoOneShotWithoutAClipFromASourceThatIsOffOrWhileTheSoundIsPaus
   EXPECT_EQ(audio.OneShotCount(), 1u);
 }
 
+// Two bars at 120 beats a minute: four seconds.
+TuneScore MarchScore() {
+  TuneScore score;
+  score.beatsPerMinute = 120;
+  score.melody = {0, 3, 7, TuneScore::kRest, 5, 3, 0, -2};
+  score.bass = {0, 5};
+  score.volume = 0.6f;
+  return score;
+}
+
 struct SynthCase {
   const char* name;
   std::function<std::shared_ptr<const AudioClip>()> make;
@@ -245,7 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
         SynthCase{"Tone", [] { return Synth::Tone("Beep", 880, 0.12f, 0.5f); }, 0.12f, 0.5f},
         SynthCase{"Noise", [] { return Synth::Noise("Crunch", 0.6f, 0.9f); }, 0.6f, 0.9f},
         SynthCase{"Roar", [] { return Synth::Roar("Roar1", 1.6f, 70); }, 1.6f, 1},
-        SynthCase{"Sweep", [] { return Synth::Sweep("Jingle", 440, 110, 2); }, 2, 1}),
+        SynthCase{"Sweep", [] { return Synth::Sweep("Jingle", 440, 110, 2); }, 2, 1},
+        SynthCase{"Tune", [] { return Synth::Tune("March", MarchScore()); }, 4, 0.6f},
+        SynthCase{"Ambience", [] { return Synth::Ambience("Surf", 6, 3, 0.6f, 0.7f); }, 6, 0.7f}),
     [](const ::testing::TestParamInfo<SynthCase>& info) { return std::string(info.param.name); });
 
 // Sign changes in the middle of the clip, away from the fades: twice the cycles played.
@@ -269,6 +281,29 @@ TEST(Synth, TonesAndSweepsSoundAtTheAskedPitch) {
   const auto shrill = Synth::Tone("Shrill", 1e6f, 0.1f);
   EXPECT_TRUE(std::all_of(shrill->samples.begin(), shrill->samples.end(),
                           [](float s) { return std::isfinite(s) && std::fabs(s) <= 1; }));
+}
+
+TEST(Synth, ATuneLastsItsBeatsAndSoundsOnlyItsNotes) {
+  TuneScore bassOnly;
+  bassOnly.beatsPerMinute = 60;
+  bassOnly.bass = {0, 7, TuneScore::kRest};
+  EXPECT_FLOAT_EQ(Synth::Tune("Bass", bassOnly)->length, 12) << "three bars of four beats";
+
+  TuneScore rests;
+  rests.melody = {TuneScore::kRest, TuneScore::kRest};
+  rests.drums = false;
+  const auto silence = Synth::Tune("Rests", rests);
+  EXPECT_GT(silence->samples.size(), 0u);
+  EXPECT_TRUE(std::all_of(silence->samples.begin(), silence->samples.end(),
+                          [](float s) { return s == 0; }));
+
+  EXPECT_TRUE(Synth::Tune("Nothing", TuneScore{})->samples.empty());
+  // The melody's note is where it was written: the root, A below middle C, in the first beat.
+  TuneScore a;
+  a.rootHz = 220;
+  a.melody = {0};
+  a.drums = false;
+  EXPECT_NEAR(Crossings(*Synth::Tune("A", a), 0.1f, 0.3f), 2 * 220 * 0.2f, 4);
 }
 
 TEST(Synth, NoisesOfDifferentNamesDiffer) {

@@ -209,5 +209,30 @@ TEST(UiScreen, EachEngineStartsAtTheReferenceSize) {
   EXPECT_EQ(Ui::ScreenSize(), (Vector2{1280, 720}));
 }
 
+TEST_F(UiTest, AVerticalLayoutStacksItsShownRowsWithoutGaps) {
+  GameObject& list = CreateObject("List");
+  list.AddComponent<VerticalLayout>().spacing = 40;
+  GameObject* rows[3];
+  for (int i = 0; i < 3; ++i) {
+    rows[i] = &CreateObject("Row" + std::to_string(i), &list.Tf());
+    rows[i]->Tf().SetLocalPosition({5, 300, 2});
+  }
+  const auto y = [&rows](int i) { return rows[i]->Tf().LocalPosition().y; };
+  engine.Frame(kFrame);
+  EXPECT_EQ(y(0), 0);
+  EXPECT_EQ(y(1), -40);
+  EXPECT_EQ(y(2), -80);
+  EXPECT_EQ(rows[2]->Tf().LocalPosition().x, 5) << "only the height is the layout's";
+
+  rows[1]->SetActive(false);
+  engine.Frame(kFrame);
+  EXPECT_EQ(y(2), -40) << "the hidden row leaves no gap";
+  rows[1]->SetActive(true);
+  rows[0]->SetActive(false);
+  engine.Frame(kFrame);
+  EXPECT_EQ(y(1), 0);
+  EXPECT_EQ(y(2), -40);
+}
+
 }  // namespace
 }  // namespace Stompvale

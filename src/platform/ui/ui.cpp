@@ -110,6 +110,16 @@ void Button::OnDisable() {
 
 // ---- Ui ----
 
+void VerticalLayout::OnAfterFrame() {
+  float y = 0;
+  for (const auto& child : Owner().Children()) {
+    if (!child->ActiveSelf()) continue;
+    const Vector3 at = child->Tf().LocalPosition();
+    child->Tf().SetLocalPosition({at.x, y, at.z});
+    y -= spacing;
+  }
+}
+
 bool Ui::IsShown(const Component& element) {
   if (!element.Enabled() || !element.Owner().ActiveInHierarchy()) return false;
   for (const GameObject* o = &element.Owner(); o; o = o->Parent()) {
