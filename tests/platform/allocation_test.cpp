@@ -11,6 +11,7 @@
 #include "hostiles/object_pools.h"
 #include "level/level_fixture.h"
 #include "platform/animation.h"
+#include "platform/desktop/game_window.h"
 #include "platform/joystick.h"
 #include "platform/recorder.h"
 
@@ -199,6 +200,38 @@ TEST_F(LevelAllocationTest, ARunningLevelAllocatesNothing) {
   const Vector3 from = PlayerController::Instance->Tf().Position();
   EXPECT_EQ(AllocationsIn(*engine, 300), 0);
   EXPECT_GT((PlayerController::Instance->Tf().Position() - from).Magnitude(), 20);
+}
+
+// The window's half of a frame: the world with its shadows and the HUD, drawn as the dinosaur
+// walks; every buffer has grown to its size during the warm-up.
+TEST_F(LevelAllocationTest, DrawingARunningLevelAllocatesNothing) {
+#ifndef STOMPVALE_COUNT_ALLOCATIONS
+  GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+#endif
+  SdlWindow window;
+  std::string error;
+  if (!window.Open(false, true, error)) GTEST_SKIP() << error;
+  WindowOutputs outputs;
+  outputs.StartDrawing();
+  ASSERT_TRUE(outputs.scene && outputs.ui);
+  Play(4);
+  engine->Find("ParkedCars")->SetActive(false);
+  StartRun();
+  VirtualInput::SetAxis("Vertical", 1);
+  const auto frame = [&] {
+    engine->Frame(kFrame);
+    outputs.Draw(*engine, window.Pixels());
+    window.Present();
+  };
+  for (int i = 0; i < 120; ++i)
+    frame();
+  allocations = 0;
+  counting = true;
+  for (int i = 0; i < 300; ++i)
+    frame();
+  counting = false;
+  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_GT(outputs.scene->LastStats().shadowDrawCalls, 0);
 }
 
 }  // namespace

@@ -216,13 +216,19 @@ void UiRenderer::State::MakeBuffers() {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-// The outermost canvases of the loaded scenes; a canvas inside another is drawn as part of it.
+// The outermost canvases of the loaded scenes, by sorting order and, within one, in the order
+// they were found; a canvas inside another is drawn as part of it. Each goes in at its place as
+// it is found, since a stable sort would take a buffer from the heap every frame.
 void UiRenderer::State::CollectCanvases(Engine& engine) {
   canvases.clear();
   auto visit = [this](auto& self, const GameObject& object) -> void {
     if (!object.ActiveInHierarchy()) return;
     if (const Canvas* canvas = object.GetComponent<Canvas>()) {
-      if (Ui::IsShown(*canvas)) canvases.push_back(canvas);
+      if (!Ui::IsShown(*canvas)) return;
+      const auto after = std::upper_bound(
+          canvases.begin(), canvases.end(), canvas->sortingOrder,
+          [](int order, const Canvas* placed) { return order < placed->sortingOrder; });
+      canvases.insert(after, canvas);
       return;
     }
     for (const auto& child : object.Children())
@@ -232,9 +238,6 @@ void UiRenderer::State::CollectCanvases(Engine& engine) {
     for (const auto& root : scene->Roots())
       visit(visit, *root);
   }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
 }
 
 // The last clickable button drawn under the point is the one on top: the one a tap takes.
