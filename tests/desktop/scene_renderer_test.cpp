@@ -4,7 +4,6 @@
 
 #include "platform/desktop/scene_renderer.h"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +18,7 @@
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
+#include "support/gl_window.h"
 
 namespace Stompvale {
 namespace {
@@ -153,49 +153,10 @@ struct Pixel {
   int r, g, b;
 };
 
-// A hidden window with a GL 3.3 core context, current while it lives; one a test, so that no
-// other test's use of SDL can pull a shared one away.
-class GlWindow {
- public:
-  GlWindow() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      failure_ = std::string("no display: ") + SDL_GetError();
-      return;
-    }
-    videoStarted_ = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window_ =
-        SDL_CreateWindow("scene renderer test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                         kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window_) context_ = SDL_GL_CreateContext(window_);
-    if (!context_) failure_ = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
-  }
-  ~GlWindow() {
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  GlWindow(const GlWindow&) = delete;
-  GlWindow& operator=(const GlWindow&) = delete;
-
-  // Empty when the context is there; else why not, for the skip message.
-  const std::string& Failure() const { return failure_; }
-
- private:
-  bool videoStarted_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  std::string failure_;
-};
-
 class SceneRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gl = std::make_unique<GlWindow>();
+    gl = std::make_unique<GlWindow>(kWidth, kHeight);
     if (!gl->Failure().empty()) GTEST_SKIP() << gl->Failure();
     Log::SetEcho(false);
     renderer_ = std::make_unique<SceneRenderer>();
@@ -457,7 +418,7 @@ TEST_F(SceneRendererTest, APlayingFireGlowsOrangeAndAStoppedOneIsGone) {
 class CityView : public LevelFixture {
  protected:
   void SetUp() override {
-    gl = std::make_unique<GlWindow>();
+    gl = std::make_unique<GlWindow>(kWidth, kHeight);
     if (!gl->Failure().empty()) GTEST_SKIP() << gl->Failure();
     LevelFixture::SetUp();
   }

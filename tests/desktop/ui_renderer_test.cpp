@@ -2,7 +2,6 @@
 // read back: where elements land, what fill, sorting, buttons, text layout and toasts look
 // like, and that the letterboxed layout agrees with the touch mapping.
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +14,7 @@
 #include "platform/native.h"
 #include "platform/recorder.h"
 #include "platform/ui.h"
+#include "support/gl_window.h"
 
 namespace Stompvale {
 namespace {
@@ -35,15 +35,8 @@ class UiRendererTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     NativeLibrary::ClearToasts();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "No display: " << SDL_GetError();
-    videoUp_ = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    window_ = SDL_CreateWindow("ui test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window_) GTEST_SKIP() << "No window: " << SDL_GetError();
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) GTEST_SKIP() << "No OpenGL 3.3 context: " << SDL_GetError();
+    gl_ = std::make_unique<GlWindow>(64, 64);
+    if (!gl_->Failure().empty()) GTEST_SKIP() << gl_->Failure();
     renderer_ = std::make_unique<UiRenderer>();
     std::string error;
     ASSERT_TRUE(renderer_->Init(error)) << error;
@@ -53,9 +46,7 @@ class UiRendererTest : public EngineTest {
 
   void TearDown() override {
     renderer_.reset();  // its GL objects go while the context is still current
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    gl_.reset();
     NativeLibrary::ClearToasts();
     EngineTest::TearDown();
   }
@@ -135,9 +126,7 @@ class UiRendererTest : public EngineTest {
   Canvas* canvas = nullptr;
 
  private:
-  bool videoUp_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<GlWindow> gl_;
   int width_ = 0, height_ = 0;
   std::vector<unsigned char> pixels_;
 };
