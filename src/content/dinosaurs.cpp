@@ -41,8 +41,7 @@ DinoTraits ReadTraits(const Json& entry) {
   d.speed = entry.value("speed", d.speed);
   d.rotateSpeed = entry.value("rotateSpeed", d.rotateSpeed);
   d.scale = entry.value("scale", d.scale);
-  d.colour =
-      Color::Hex(unsigned(std::stoul(entry.value("colour", std::string("0x7a8f3c")), nullptr, 16)));
+  d.colour = Color::FromHexText(entry.value("colour", std::string())).value_or(d.colour);
   d.gun = entry.value("gun", false);
   d.eatArmy = entry.value("eatArmy", false);
   d.crushJeep = entry.value("crushJeep", false);

@@ -21,7 +21,7 @@ void PyramidBlock(const BlockSite& site) {
   for (int k = 0; k < steps; ++k) {
     const float width = base * (1 - float(k) / float(steps));
     Slab(site.block, "Step" + std::to_string(k), {0, rise * (float(k) + 0.5f), 0},
-         {width, rise, width}, k % 2 ? Shaded(stone, 0.92f) : stone, true);
+         {width, rise, width}, k % 2 ? stone.Shaded(0.92f) : stone, true);
   }
   const float cap = base / float(steps) * 0.55f;
   Slab(site.block, "Cap", {0, rise * (float(steps) + 0.35f), 0}, {cap, rise * 0.7f, cap},
@@ -42,7 +42,7 @@ void ObelisksBlock(const BlockSite& site) {
     solid.center = {0, (height + 1) / 2, 0};
     solid.SetSize({2.6f, height + 1, 2.6f});
     Transform& t = obelisk.Tf();
-    ModelPart(t, "Plinth", Primitive::Cube, {0, 0.5f, 0}, {2.6f, 1, 2.6f}, Shaded(stone, 0.85f));
+    ModelPart(t, "Plinth", Primitive::Cube, {0, 0.5f, 0}, {2.6f, 1, 2.6f}, stone.Shaded(0.85f));
     ModelPart(t, "Shaft", Primitive::Cube, {0, 1 + height * 0.275f, 0},
               {1.6f, height * 0.55f, 1.6f}, stone);
     ModelPart(t, "Neck", Primitive::Cube, {0, 1 + height * 0.775f, 0}, {1.3f, height * 0.45f, 1.3f},
@@ -62,7 +62,7 @@ void SphinxBlock(const BlockSite& site) {
   solid.SetSize({12, 12, 26});
   Transform& t = sphinx.Tf();
   const Color stone = site.palette.Get("stone");
-  const Color worn = Shaded(stone, 0.86f);
+  const Color worn = stone.Shaded(0.86f);
   const Color cloth = site.palette.Get("headdress");
   ModelPart(t, "Plinth", Primitive::Cube, {0, 0.7f, 0}, {12, 1, 26}, worn);
   ModelPart(t, "Body", Primitive::Cube, {0, 3.9f, -3}, {7.5f, 5.4f, 14}, stone);

@@ -126,7 +126,7 @@ void MakeSmashable(GameObject& building, const BuildingLook& look) {
   heap.Tf().SetLocalPosition({0, -s.y / 2, 0});
   heap.Tf().SetLocalScale(Vector3::zero);
   ModelPart(heap.Tf(), "Rubble", Primitive::Sphere, Vector3::zero,
-            {s.x * 1.15f, std::min(s.y * 0.5f, 4.0f), s.z * 1.15f}, Shaded(look.walls, 0.7f));
+            {s.x * 1.15f, std::min(s.y * 0.5f, 4.0f), s.z * 1.15f}, look.walls.Shaded(0.7f));
   heap.SetActive(false);
   GameObject& dust = CreateObject("Dust", &building.Tf());
   ParticleEffect& cloud = dust.AddComponent<ParticleEffect>();
@@ -139,26 +139,11 @@ void MakeSmashable(GameObject& building, const BuildingLook& look) {
 
 // ---- the palette ----
 
-Color Shaded(Color color, float by) {
-  return {color.r * by, color.g * by, color.b * by, color.a};
-}
-
 bool ParseColour(const Json& text, Color& colour) {
   if (!text.is_string()) return false;
-  const std::string& s = text.get_ref<const std::string&>();
-  if (s.size() != 8 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X')) return false;
-  unsigned rgb = 0;
-  for (std::size_t i = 2; i < s.size(); ++i) {
-    const char ch = s[i];
-    const int digit = ch >= '0' && ch <= '9'   ? ch - '0'
-                      : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                      : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
-                                               : -1;
-    if (digit < 0) return false;
-    rgb = rgb * 16 + unsigned(digit);
-  }
-  colour = Color::Hex(rgb);
-  return true;
+  const auto parsed = Color::FromHexText(text.get_ref<const std::string&>());
+  if (parsed) colour = *parsed;
+  return parsed.has_value();
 }
 
 MapPalette::MapPalette(const Json& palette, std::string mapName) : mapName_(std::move(mapName)) {
@@ -283,7 +268,7 @@ void Palm(Transform& parent, const std::string& name, Vector3 foot, float height
               top + tilt * Vector3{0, half / 2, 0}, {0.5f, half / 2, 0.5f}, trunk, {lean, 0, 0});
     top += tilt * Vector3{0, half, 0};
   }
-  ModelPart(palm.Tf(), "Heart", Primitive::Sphere, top, {1.1f, 0.7f, 1.1f}, Shaded(fronds, 0.8f));
+  ModelPart(palm.Tf(), "Heart", Primitive::Sphere, top, {1.1f, 0.7f, 1.1f}, fronds.Shaded(0.8f));
   for (int f = 0; f < 6; ++f) {
     const Vector3 euler{28, float(f) * 60 + float(hash % 40), 0};
     ModelPart(palm.Tf(), "Frond" + std::to_string(f), Primitive::Cube,

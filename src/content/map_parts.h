@@ -32,9 +32,6 @@ class MapPalette {
   std::map<std::string, std::vector<Color>, std::less<>> colours_;
 };
 
-// The colour with its red, green and blue scaled by `by`: a darker or lighter shade of it.
-Color Shaded(Color color, float by);
-
 // "0xRRGGBB" to a colour; false for anything else.
 bool ParseColour(const nlohmann::json& text, Color& colour);
 

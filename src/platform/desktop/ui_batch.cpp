@@ -80,11 +80,6 @@ void Crosshair(UiBatch& batch, const UiFrame& frame, float r, Color color) {
 
 }  // namespace
 
-Color Shade(Color color, float factor) {
-  return {std::clamp(color.r * factor, 0.0f, 1.0f), std::clamp(color.g * factor, 0.0f, 1.0f),
-          std::clamp(color.b * factor, 0.0f, 1.0f), color.a};
-}
-
 void UiBatch::Box(const UiFrame& frame, const UiBox& box, Color color) {
   if (box.half.x <= 0 || box.half.y <= 0 || color.a <= 0) return;
   // The quad reaches past the edge by the softness so the anti-aliased rim isn't cut off.
@@ -146,12 +141,12 @@ void DrawSprite(UiBatch& batch, std::string_view sprite, const UiFrame& frame, V
     batch.Box(frame, Disc({0, 0}, r, std::max(2.0f, 0.07f * r)), color);
   } else if (sprite == "knob") {
     batch.Box(frame, Disc({0, 0}, r), color);
-    batch.Box(frame, Disc({0, 0}, r, std::max(1.5f, 0.12f * r)), Shade(color, 0.8f));
+    batch.Box(frame, Disc({0, 0}, r, std::max(1.5f, 0.12f * r)), color.Shaded(0.8f));
   } else if (sprite == "coin") {
     const Color gold = Color::Hex(0xf5c518, color.a);
     batch.Box(frame, Disc({0, 0}, r), gold);
-    batch.Box(frame, Disc({0, 0}, r, std::max(1.5f, 0.14f * r)), Shade(gold, 0.75f));
-    batch.Box(frame, {{0, 0}, {0.13f * r, 0.42f * r}, 0, 0.13f * r}, Shade(gold, 1.25f));
+    batch.Box(frame, Disc({0, 0}, r, std::max(1.5f, 0.14f * r)), gold.Shaded(0.75f));
+    batch.Box(frame, {{0, 0}, {0.13f * r, 0.42f * r}, 0, 0.13f * r}, gold.Shaded(1.25f));
   } else if (sprite == "tick") {
     const float line = 0.22f * r * 2;
     const Vector2 a{-0.72f * r, 0.04f * r}, b{-0.2f * r, 0.6f * r}, c{0.8f * r, -0.64f * r};
@@ -168,14 +163,14 @@ void DrawSprite(UiBatch& batch, std::string_view sprite, const UiFrame& frame, V
   } else if (sprite == "button") {
     const float radius = std::min(14 * scale, 0.4f * r);
     const float bevel = std::min(8 * scale, std::max(2.0f, 0.14f * half.y));
-    batch.Box(frame, {{0, 0}, half, 0, radius}, Shade(color, 0.62f));
+    batch.Box(frame, {{0, 0}, half, 0, radius}, color.Shaded(0.62f));
     batch.Box(frame, {{0, -bevel / 2}, {half.x, half.y - bevel / 2}, 0, radius}, color);
   } else if (sprite == "page") {
     const float radius = std::min(20 * scale, 0.4f * r);
     const float edge = std::max(1.5f, 3 * scale);
     batch.Box(frame, {{0, 6 * scale}, half, 0, radius, 0, 14 * scale},
               Color{0, 0, 0, 0.35f * color.a});
-    batch.Box(frame, {{0, 0}, half, 0, radius}, Shade(color, 1.6f));
+    batch.Box(frame, {{0, 0}, half, 0, radius}, color.Shaded(1.6f));
     batch.Box(frame, {{0, 0}, {half.x - edge, half.y - edge}, 0, radius - edge}, color);
   } else {
     // A backdrop over the whole layout keeps square corners: rounding would show at the edges.

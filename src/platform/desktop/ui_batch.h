@@ -72,6 +72,4 @@ class UiBatch {
 void DrawSprite(UiBatch& batch, std::string_view sprite, const UiFrame& frame, Vector2 half,
                 float scale, Color color);
 
-Color Shade(Color color, float factor);  // darker below 1, lighter above; alpha kept
-
 }  // namespace Stompvale

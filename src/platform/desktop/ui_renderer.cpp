@@ -96,7 +96,7 @@ Color Apply(Color c, Look look) {
     c = {(c.r + (lum - c.r) * kGrey) * 0.8f, (c.g + (lum - c.g) * kGrey) * 0.8f,
          (c.b + (lum - c.b) * kGrey) * 0.8f, c.a * 0.75f};
   }
-  return Shade(c, look.dim);
+  return c.Shaded(look.dim);
 }
 
 // Screen pixels (y down) to the canvas frame and back, the way Ui::ScreenToCanvas maps touches.
