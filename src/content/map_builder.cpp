@@ -28,7 +28,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr char kOpenGround = '.';  // a block left empty, in any map's grid
-constexpr float kTile = 30;        // metres: the longest side of a piece of ground or street
 
 template <class Build>
 void Guarded(std::string_view map, std::string_view part, Build&& build) {
@@ -170,8 +169,8 @@ void BuildStreets(Transform& map, const Layout& layout, const Legend& legend, Co
                              streets(i, k);
         },
         [&](float from, float to) {
-          Tiles(map, "Street" + std::to_string(count++), {x, 0.04f, land.north - (from + to) / 2},
-                layout.road, to - from, kTile, colour);
+          Flat(map, "Street" + std::to_string(count++), {x, 0.04f, land.north - (from + to) / 2},
+               layout.road, to - from, colour);
         });
   }
   for (int k = 0; k <= rows; ++k) {
@@ -185,8 +184,8 @@ void BuildStreets(Transform& map, const Layout& layout, const Legend& legend, Co
                              streets(i, k);
         },
         [&](float from, float to) {
-          Tiles(map, "Street" + std::to_string(count++), {land.west + (from + to) / 2, 0.04f, z},
-                to - from, layout.road, kTile, colour);
+          Flat(map, "Street" + std::to_string(count++), {land.west + (from + to) / 2, 0.04f, z},
+               to - from, layout.road, colour);
         });
   }
 }
@@ -283,7 +282,7 @@ GameObject& BuildMapFrom(std::string_view description, std::string_view name) {
   GameObject& ground = Barrier(map.Tf(), "Ground",
                                {(land.west + land.east) / 2, -0.5f, (land.south + land.north) / 2},
                                {width, 1, depth});
-  Tiles(ground.Tf(), "Mesh", {0, 0.5f, 0}, width, depth, kTile, palette.Get("ground"));
+  Flat(ground.Tf(), "Mesh", {0, 0.5f, 0}, width, depth, palette.Get("ground"));
   if (palette.Has("road")) BuildStreets(map.Tf(), layout, legend, palette.Get("road"));
   BuildBlocks(map.Tf(), layout, legend, palette, name);
 

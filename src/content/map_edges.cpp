@@ -14,7 +14,6 @@ namespace Stompvale {
 namespace {
 constexpr float kWallHeight = 40;
 constexpr float kFar = 400;  // metres of outskirts beyond the walls: the haze hides the rest
-constexpr float kTile = 80;  // far off, bigger pieces of ground fog well enough
 
 constexpr MapSide kSides[] = {MapSide::North, MapSide::East, MapSide::South, MapSide::West};
 
@@ -100,8 +99,7 @@ void BuildOutskirts(Transform& map, const MapBounds& land, std::optional<MapSide
     const float from = -edge.length / 2 - (Previous(side) == sea ? 0 : kFar);
     const float to = edge.length / 2 + (Next(side) == sea ? 0 : kFar);
     GameObject& strip = OnEdge(map, "Outskirts" + std::to_string(int(side)), edge);
-    Tiles(strip.Tf(), "Ground", {(from + to) / 2, -0.05f, kFar / 2}, to - from, kFar, kTile,
-          ground);
+    Flat(strip.Tf(), "Ground", {(from + to) / 2, -0.05f, kFar / 2}, to - from, kFar, ground);
     const float near = 60;  // how far past the corners the scenery goes
     const float sceneryFrom = Previous(side) == sea ? from : -edge.length / 2 - near;
     const float sceneryTo = Next(side) == sea ? to : edge.length / 2 + near;

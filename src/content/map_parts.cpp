@@ -205,19 +205,9 @@ GameObject& Slab(Transform& parent, const std::string& name, Vector3 localPositi
   return slab;
 }
 
-GameObject& Tiles(Transform& parent, const std::string& name, Vector3 localPosition, float width,
-                  float depth, float tile, Color color) {
-  GameObject& tiles = CreateObject(name, &parent);
-  tiles.Tf().SetLocalPosition(localPosition);
-  const int across = std::max(1, int(std::ceil(width / tile)));
-  const int deep = std::max(1, int(std::ceil(depth / tile)));
-  const Vector3 size{width / float(across), 1, depth / float(deep)};
-  for (int i = 0; i < across * deep; ++i) {
-    const float x = (float(i % across) + 0.5f) * size.x - width / 2;
-    const float z = (float(i / across) + 0.5f) * size.z - depth / 2;
-    ModelPart(tiles.Tf(), "Tile" + std::to_string(i), Primitive::Plane, {x, 0, z}, size, color);
-  }
-  return tiles;
+GameObject& Flat(Transform& parent, const std::string& name, Vector3 localPosition, float width,
+                 float depth, Color color) {
+  return ModelPart(parent, name, Primitive::Plane, localPosition, {width, 1, depth}, color);
 }
 
 GameObject& Barrier(Transform& parent, const std::string& name, Vector3 localPosition,

@@ -44,11 +44,10 @@ float HashUnit(int x, int z, int salt);
 // carries a box collider of the same size.
 GameObject& Slab(Transform& parent, const std::string& name, Vector3 localPosition, Vector3 size,
                  Color color, bool solid);
-// A flat rectangle of `width` by `depth` metres facing up, centred at `localPosition`, in tiles
-// no longer than `tile` metres: the window fogs by the distance at the corners of what it draws,
-// so one plane a few hundred metres across would vanish into the fog even under the camera.
-GameObject& Tiles(Transform& parent, const std::string& name, Vector3 localPosition, float width,
-                  float depth, float tile, Color color);
+// A flat rectangle of `width` by `depth` metres facing up, centred at `localPosition`: ground,
+// streets, water.
+GameObject& Flat(Transform& parent, const std::string& name, Vector3 localPosition, float width,
+                 float depth, Color color);
 // An invisible solid box: the map's edges and the sea's kerb.
 GameObject& Barrier(Transform& parent, const std::string& name, Vector3 localPosition,
                     Vector3 size);

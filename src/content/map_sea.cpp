@@ -13,8 +13,7 @@
 namespace Stompvale {
 
 namespace {
-constexpr float kFar = 400;  // metres of sea out to the haze and along the coast
-constexpr float kTile = 60;
+constexpr float kFar = 400;          // metres of sea out to the haze and along the coast
 constexpr float kKerbHeight = 1.6f;  // above any walker's step, below a thrown car's flight
 constexpr float kSeaFloor = -8;
 constexpr float kDeck = 0.3f;      // the pier's top: one easy step up from the sand
@@ -108,9 +107,9 @@ void BuildSea(Transform& map, const MapBounds& land, MapSide side, const nlohman
   const float shallows = options.value("shallows", 6.0f);
   const float half = edge.length / 2;
   const float wide = edge.length + 2 * kFar;
-  Tiles(sea, "Water", {0, 0.12f, (kFar - shallows) / 2}, wide, kFar + shallows, kTile,
-        palette.Get("water"));
-  Tiles(sea, "Surf", {0, 0.13f, 0.6f - shallows}, wide, 1.2f, kTile, Color::Hex(0xf4fbfc));
+  Flat(sea, "Water", {0, 0.12f, (kFar - shallows) / 2}, wide, kFar + shallows,
+       palette.Get("water"));
+  Flat(sea, "Surf", {0, 0.13f, 0.6f - shallows}, wide, 1.2f, Color::Hex(0xf4fbfc));
   Barrier(sea, "SeaFloor", {0, kSeaFloor - 0.5f, kFar / 2}, {wide, 1, kFar});
   if (!options.contains("pier")) {
     Kerb(sea, "Kerb", -half, half);
