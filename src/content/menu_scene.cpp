@@ -9,18 +9,15 @@
 #include <nlohmann/json.hpp>
 
 #include "content/data.h"
+#include "content/level_launch.h"
 #include "content/scenes.h"
 #include "content/ui_kit.h"
-#include "platform/scene.h"
 #include "profile/game_data_handler.h"
 #include "profile/global_varibales.h"
-#include "profile/scene_names.h"
 
 namespace Stompvale {
 namespace {
 using namespace UiKit;
-
-constexpr int kLevels = 22;
 
 std::vector<std::string> DinosaurNames() {
   const auto data = nlohmann::json::parse(ContentData("dinosaurs.json"));
@@ -36,14 +33,14 @@ class QuickPlayMenu : public Component {
 
   void OnStart() override {
     GlobalVaribales* profile = GlobalVaribales::Instance;
-    level_ = std::clamp(UnlockedLevel(), 1, kLevels);
+    level_ = FurthestLevel();
     dino_ = profile ? profile->LastSelectedDino() : 1;
     if (!Owned(dino_)) dino_ = 1;
     Show();
   }
 
   void StepLevel(int by) {
-    level_ = std::clamp(level_ + by, 1, std::clamp(UnlockedLevel(), 1, kLevels));
+    level_ = std::clamp(level_ + by, 1, FurthestLevel());
     Show();
   }
 
@@ -59,19 +56,12 @@ class QuickPlayMenu : public Component {
   void Play() {
     GlobalVaribales* profile = GlobalVaribales::Instance;
     if (!profile) return;
-    profile->SelectedLevel = level_;
-    profile->SelectedDino = dino_;
     profile->SetLastSelectedDino(dino_);
     profile->OpenLevelSelection = false;
-    GlobalVaribales::NextSceneToLoad = profile->ReturnGamePlayScene();
-    Scenes::Load(SceneNames::Loading);
+    OpenLevel(level_, dino_);
   }
 
  private:
-  static int UnlockedLevel() {
-    const GameDataHandler* save = GameDataHandler::Instance;
-    return save && save->GameData ? save->GameData->UnlockedLevel : 1;
-  }
   static bool Owned(int dino) {
     const GameDataHandler* save = GameDataHandler::Instance;
     if (dino < 1 || dino > 9) return false;

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
+#include "content/level_launch.h"
 #include "platform/runtime.h"
-#include "platform/scene.h"
 #include "profile/game_data_handler.h"
 #include "profile/global_varibales.h"
 #include "profile/scene_names.h"
@@ -21,22 +21,14 @@ namespace {
 // dinosaur selection does: the choice goes into the profile, the loading scene loads its theme.
 class LevelLauncher : public Component {
  public:
-  static int UnlockedLevel() {
-    const GameDataHandler* save = GameDataHandler::Instance;
-    return save && save->GameData ? save->GameData->UnlockedLevel : 1;
-  }
-
   LaunchLevel launch;
 
   void OnStart() override {
     GlobalVaribales* profile = GlobalVaribales::Instance;
     if (!profile) return;
-    // -1: where the player left off, the highest unlocked level with the last dinosaur.
-    profile->SelectedLevel = launch.level > 0 ? launch.level : std::clamp(UnlockedLevel(), 1, 22);
-    profile->SelectedDino =
-        launch.dino > 0 ? launch.dino : std::clamp(profile->LastSelectedDino(), 1, 9);
-    GlobalVaribales::NextSceneToLoad = profile->ReturnGamePlayScene();
-    Scenes::Load(SceneNames::Loading);
+    // -1: where the player left off, the furthest opened level with the last dinosaur.
+    OpenLevel(launch.level > 0 ? launch.level : FurthestLevel(),
+              launch.dino > 0 ? launch.dino : std::clamp(profile->LastSelectedDino(), 1, 9));
   }
 };
 }  // namespace

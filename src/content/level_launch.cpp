@@ -1,0 +1,26 @@
+#include "content/level_launch.h"
+
+#include <algorithm>
+
+#include "platform/scene.h"
+#include "profile/game_data_handler.h"
+#include "profile/global_varibales.h"
+#include "profile/scene_names.h"
+
+namespace Stompvale {
+
+int FurthestLevel() {
+  const GameDataHandler* save = GameDataHandler::Instance;
+  return std::clamp(save && save->GameData ? save->GameData->UnlockedLevel : 1, 1, 22);
+}
+
+void OpenLevel(int level, int dino) {
+  GlobalVaribales* profile = GlobalVaribales::Instance;
+  if (!profile) return;
+  profile->SelectedLevel = level;
+  profile->SelectedDino = dino;
+  GlobalVaribales::NextSceneToLoad = profile->ReturnGamePlayScene();
+  Scenes::Load(SceneNames::Loading);
+}
+
+}  // namespace Stompvale
