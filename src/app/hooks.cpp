@@ -7,7 +7,10 @@
 #include "level/level_report.h"
 #include "platform/headless/runner.h"
 #include "platform/native.h"
+#include "platform/runtime.h"
+#include "profile/global_varibales.h"
 #include "profile/profile_report.h"
+#include "profile/scene_names.h"
 
 namespace Stompvale {
 
@@ -15,22 +18,38 @@ GameHooks StompvaleHooks(LaunchLevel launch) {
   GameHooks hooks;
   hooks.setUp = [launch](Engine& engine) { RegisterScenes(engine, launch); };
   hooks.firstScene = kStartScene;
+  hooks.scenes = {kStartScene,
+                  SceneNames::Loading,
+                  SceneNames::Menu,
+                  SceneNames::DinoSelection,
+                  SceneNames::CityLevels,
+                  SceneNames::EgyptLevels,
+                  SceneNames::SeaLevels};
+  // The loading scene loads what the profile names next; opened on its own, it leads where
+  // start-up does, to the menu.
+  hooks.openScene = [](Engine& engine, const std::string& scene) {
+    if (scene == SceneNames::Loading && GlobalVaribales::NextSceneToLoad.empty())
+      GlobalVaribales::NextSceneToLoad = SceneNames::Menu;
+    engine.LoadScene(scene);
+  };
   hooks.actions = LevelScriptActions();
+  using Json = nlohmann::ordered_json;
   hooks.reportSections = {
-      {"profile", [] { return nlohmann::json(ProfileReport()); }},
-      {"save", [] { return nlohmann::json(SaveReport()); }},
-      {"pages", [] { return nlohmann::json(PagesReport()); }},
-      {"hud", [] { return nlohmann::json(HudReport()); }},
-      {"level", [] { return nlohmann::json(LevelReport()); }},
-      {"dinosaur", [] { return nlohmann::json(DinosaurReport()); }},
-      {"pools", [] { return nlohmann::json(PoolsReport()); }},
-      {"toasts", [] { return nlohmann::json(NativeLibrary::Toasts()); }},
+      {"profile", [] { return Json(ProfileReport()); }},
+      {"save", [] { return Json(SaveReport()); }},
+      {"pages", [] { return Json(PagesReport()); }},
+      {"hud", [] { return Json(HudReport()); }},
+      {"level", [] { return Json(LevelReport()); }},
+      {"dinosaur", [] { return Json(DinosaurReport()); }},
+      {"pools", [] { return Json(PoolsReport()); }},
+      {"toasts", [] { return Json(NativeLibrary::Toasts()); }},
   };
   // Escape and leaving the window pause the level as the HUD's pause button does; a gamepad's
   // face buttons are the HUD's action buttons.
-  hooks.window.keyClicks = {{Key::Escape, "Canvas/PauseButton"}};
+  hooks.controls.keyClicks = {{Key::Escape, "Canvas/PauseButton"}};
+  hooks.controls.padButtonClicks = {"Canvas/CrashButton", "Canvas/ThrowButton",
+                                    "Canvas/ShootButton"};
   hooks.window.focusLostClick = "Canvas/PauseButton";
-  hooks.window.padButtonClicks = {"Canvas/CrashButton", "Canvas/ThrowButton", "Canvas/ShootButton"};
   return hooks;
 }
 

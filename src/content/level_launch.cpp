@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "platform/scene.h"
-#include "profile/game_data_handler.h"
 #include "profile/global_varibales.h"
 #include "profile/scene_names.h"
 
 namespace Stompvale {
 
 int FurthestLevel() {
-  const GameDataHandler* save = GameDataHandler::Instance;
-  return std::clamp(save && save->GameData ? save->GameData->UnlockedLevel : 1, 1, 22);
+  const GlobalVaribales* profile = GlobalVaribales::Instance;
+  return std::min(profile ? profile->UnlockedLevel() : 1, 22);
 }
 
 void OpenLevel(int level, int dino) {

@@ -156,16 +156,28 @@ void BuildHud(GameManagerHandler& run, UIHandler& pages, LevelTimeManager& clock
   run.DinoUpgradeText = upgrade;
 }
 
-void BuildHelpPanel(Transform& hud) {
+// A step's text is one string, or one per theme scene where the words name the place.
+std::string StepText(const Json& text, const std::string& theme) {
+  if (!text.is_object()) return text.get<std::string>();
+  const auto ours = text.find(theme);
+  return ours != text.end() ? ours->get<std::string>() : text.begin()->get<std::string>();
+}
+
+// The help text sits in the band under the mission page, between the stick and the action
+// buttons, so it reads from the first screen on and never covers a control.
+void BuildHelpPanel(Transform& hud, const std::string& theme) {
   const Json data = Json::parse(ContentData("tutorial.json"));
   GameObject& panelObject = CreateObject("HelpPanel", &hud);
   HelpManager& help = panelObject.AddComponent<HelpManager>();
-  help.HelpText = Label(panelObject.Tf(), "Text", "", {0, 230}, {900, 64}, 34);
-  help.Arrow = Panel(panelObject.Tf(), "Arrow", Vector2::zero, {48, 72}, kAccent, "arrow");
-  help.ArrowAnim = Panel(panelObject.Tf(), "ArrowAnim", {0, -40}, {160, 60}, kAccent, "swipe");
+  help.HelpText = Label(panelObject.Tf(), "Text", "", {0, -318}, {600, 72}, 30);
+  // Its own backdrop keeps it readable over the bright streets and sand.
+  Image& backdrop = help.HelpText->Owner().AddComponent<Image>();
+  backdrop.color = kPanel;
+  help.Arrow = Panel(panelObject.Tf(), "Arrow", Vector2::zero, {48, 72}, kText, "arrow");
+  help.ArrowAnim = Panel(panelObject.Tf(), "ArrowAnim", {0, -40}, {160, 60}, kText, "swipe");
   for (const Json& step : data.at("steps")) {
     HelpProperties p;
-    p.HelpText = step.at("text").get<std::string>();
+    p.HelpText = StepText(step.at("text"), theme);
     p.IsArrowRequired = step.value("arrow", true);
     if (p.IsArrowRequired) {
       p.IntialArrowPosition = Flat(step.at("arrowFrom"));
@@ -196,11 +208,13 @@ void BuildMissionPage(GameManagerHandler& run, UIHandler& pages, LevelTimeManage
   }
   panel.SurviveTextOnPage = Label(bg, "SurviveText", "", {0, 40}, {660, 60}, 36, kAccent);
   panel.SurviveTextOnPage->Owner().SetActive(false);
-  AddPageButton(page, "Start", "Start", {0, -220}, kGo, run, [&run, &pages, &clock] {
-    run.PlayButtonSound();
-    pages.MissionPage(false);
-    clock.StartGameTimer();
-  });
+  AddPageButton(page, "Start", "Start", {0, -220}, kGo, run,
+                [run = Ref<GameManagerHandler>(run), pages = Ref<UIHandler>(pages),
+                 clock = Ref<LevelTimeManager>(clock)] {
+                  if (run) run->PlayButtonSound();
+                  if (pages) pages->MissionPage(false);
+                  if (clock) clock->StartGameTimer();
+                });
 }
 
 void BuildPages(GameManagerHandler& run, UIHandler& pages) {
@@ -267,10 +281,11 @@ void BuildPages(GameManagerHandler& run, UIHandler& pages) {
                         {0, 30}, {560, 90}, 28);
   AddPageButton(share, "ShareUs", "Share", {-130, -110}, kGo, run,
                 Run(run, &GameManagerHandler::ShareUs));
-  AddPageButton(share, "Close", "Close", {130, -110}, kPanelLight, run, [&run, &pages] {
-    run.PlayButtonSound();
-    pages.SharePage(false);
-  });
+  AddPageButton(share, "Close", "Close", {130, -110}, kPanelLight, run,
+                [run = Ref<GameManagerHandler>(run), pages = Ref<UIHandler>(pages)] {
+                  if (run) run->PlayButtonSound();
+                  if (pages) pages->SharePage(false);
+                });
 }
 
 void BuildEndPages(GameManagerHandler& run, UIHandler& pages) {
@@ -284,10 +299,11 @@ void BuildEndPages(GameManagerHandler& run, UIHandler& pages) {
   claim.TimeObject = timer;
   claim.TimerText = Label(timer.Tf(), "Text", "", Vector2::zero, {290, 46}, 30);
   claim.ClaimButton =
-      AddPageButton(freeCash, "Claim", "Claim 500", {-140, -60}, kAccent, claim, [&run, &claim] {
-        run.PlayButtonSound();
-        claim.ClaimButtonClick();
-      });
+      AddPageButton(freeCash, "Claim", "Claim 500", {-140, -60}, kAccent, claim,
+                    [run = Ref<GameManagerHandler>(run), claim = Ref<FreeCashpage>(claim)] {
+                      if (run) run->PlayButtonSound();
+                      if (claim) claim->ClaimButtonClick();
+                    });
   AddPageButton(freeCash, "Video", "Watch Video", {140, -60}, kGo, run,
                 Run(run, &GameManagerHandler::WatchVideoToGet500Cash));
   AddPageButton(freeCash, "Continue", "Continue", {0, -160}, kPanelLight, run,
@@ -335,7 +351,8 @@ void BuildCameras(GameManagerHandler& run) {
   main.depth = 1;
   CameraControlHandler& rig = follow.AddComponent<CameraControlHandler>();
   rig.distance = 20;
-  rig.height = 9;
+  // High enough that the lower half of each mode's aim looks down onto the street ahead.
+  rig.height = 20;
   rig.targetLookAtOffset = {0, 7, 6};
   rig.MinRot = 7;
   rig.MaxRot = 18;
@@ -380,7 +397,8 @@ void BuildPools() {
 }
 }  // namespace
 
-void BuildLevelRun(Scene&, std::string_view levelsFile, const std::function<void()>& buildMap) {
+void BuildLevelRun(Scene& scene, std::string_view levelsFile,
+                   const std::function<void()>& buildMap) {
   if (buildMap) buildMap();
   GameObject& manager = CreateObject("GameManager");
   GameManagerHandler& run = manager.AddComponent<GameManagerHandler>();
@@ -397,7 +415,7 @@ void BuildLevelRun(Scene&, std::string_view levelsFile, const std::function<void
   GameObject& panelObject = CreateObject("MissionPanal");
   MissionPanal& panel = panelObject.AddComponent<MissionPanal>();
   BuildHud(run, pages, clock, tracker, panel);
-  BuildHelpPanel(pages.GameplayCanvas->Owner().Tf());
+  BuildHelpPanel(pages.GameplayCanvas->Owner().Tf(), scene.Name());
   BuildMissionPage(run, pages, clock, panel);
   BuildPages(run, pages);
   BuildEndPages(run, pages);

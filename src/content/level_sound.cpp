@@ -12,6 +12,7 @@
 #include "content/data.h"
 #include "menus/sound_manager.h"
 #include "platform/audio.h"
+#include "platform/runtime.h"
 
 namespace Stompvale {
 namespace {
@@ -57,18 +58,26 @@ ThemeSound MakeThemeSound(std::string_view levelsFile) {
 }
 
 // Made once a theme and shared by every load of its scene: a tune takes milliseconds to make.
-const ThemeSound& SoundOf(std::string_view levelsFile) {
-  static std::map<std::string, ThemeSound, std::less<>> made;
-  auto found = made.find(levelsFile);
-  if (found == made.end())
-    found = made.emplace(std::string(levelsFile), MakeThemeSound(levelsFile)).first;
-  return found->second;
-}
+// The engine owns the cache, so a second engine makes its own and its end frees them.
+class LevelSoundCache : public EngineSystem {
+ public:
+  const ThemeSound& Of(std::string_view levelsFile) {
+    auto found = made_.find(levelsFile);
+    if (found == made_.end())
+      found = made_.emplace(std::string(levelsFile), MakeThemeSound(levelsFile)).first;
+    return found->second;
+  }
+
+ private:
+  std::map<std::string, ThemeSound, std::less<>> made_;
+};
 
 }  // namespace
 
 void BuildLevelSound(std::string_view levelsFile) {
-  const ThemeSound& theme = SoundOf(levelsFile);
+  Engine* engine = Engine::Current();
+  if (!engine) return;
+  const ThemeSound& theme = engine->System<LevelSoundCache>().Of(levelsFile);
   // Built switched off: the sound manager picks the scene's music when it is created.
   GameObject& owner = CreateObject("Sound");
   owner.SetActive(false);

@@ -12,7 +12,6 @@
 #include "content/level_launch.h"
 #include "content/scenes.h"
 #include "content/ui_kit.h"
-#include "profile/game_data_handler.h"
 #include "profile/global_varibales.h"
 
 namespace Stompvale {
@@ -63,11 +62,7 @@ class QuickPlayMenu : public Component {
 
  private:
   static bool Owned(int dino) {
-    const GameDataHandler* save = GameDataHandler::Instance;
-    if (dino < 1 || dino > 9) return false;
-    if (dino == 1 || !save || !save->GameData) return dino == 1;
-    const auto& owned = save->GameData->DinoUnlockSystem;
-    return std::size_t(dino - 1) < owned.size() && owned[std::size_t(dino - 1)] == 1;
+    return GlobalVaribales::Instance && GlobalVaribales::Instance->IsDinoOwned(dino);
   }
 
   void Show() {

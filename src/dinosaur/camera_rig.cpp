@@ -15,8 +15,11 @@ namespace Stompvale {
 
 namespace {
 constexpr float kManualShotRange = 150;
-constexpr float kDragDecay = 0.1f;
+constexpr float kDragDegreesPerPixel = 0.1f;
 constexpr float kAimPerPixel = 1.25f;
+// How many of the dinosaur's own colliders the sights may look past on their way out.
+constexpr int kOwnCollidersToSkip = 4;
+constexpr float kPastOwnCollider = 0.01f;
 
 struct ModeRow {
   float distance, minRot, maxRot, fieldOfView;
@@ -53,28 +56,54 @@ void CameraControlHandler::ChangeCameraMode() {
 bool CameraControlHandler::CastAimRay(float maxDistance) {
   if (!Cam) return false;
   ray = Cam->ViewportPointToRay(RayVector);
-  return Physics::Raycast(ray, _hit, maxDistance);
+  // The sights look past the dinosaur's own body: a shot at the back of its head hurts nobody.
+  const GameObject* self = target.Get();
+  Vector3 from = ray.origin;
+  float left = maxDistance;
+  for (int skipped = 0; skipped <= kOwnCollidersToSkip; ++skipped) {
+    if (!Physics::Raycast(from, ray.direction, _hit, left)) return false;
+    const GameObject* struck = _hit.Object();
+    if (!self || !struck || !struck->Tf().IsChildOf(self->Tf())) {
+      _hit.distance = Vector3::Distance(_hit.point, ray.origin);
+      return true;
+    }
+    const float step = _hit.distance + kPastOwnCollider;
+    from = from + ray.direction.Normalized() * step;
+    left -= step;
+    if (!(left > 0)) return false;
+  }
+  return false;
 }
 
 void CameraControlHandler::ManualShootButton() {
+  PlayerController* dino = _playerController.Get();
+  if (dino && dino->isDead) return;
   if (CastAimRay(kManualShotRange) && GunController::Instance) GunController::Instance->Fire(_hit);
 }
 
 void CameraControlHandler::OnFrame() {
   PlayerController* dino = _playerController.Get();
-  if (dino && dino->isDead) return;
-  if (dino && dino->WithGun && dino->gameManager &&
-      dino->gameManager->shootType == GameManagerHandler::AutoShoot) {
-    // Aim time only counts while a target is under the sights, and is kept while it isn't.
-    if (CastAimRay(Physics::kInfinity) && _hit.Object() && IsShotTarget(*_hit.Object())) {
-      timer += Time::Delta();
-      if (timer > FireRate) {
-        timer = 0;
-        if (GunController::Instance) GunController::Instance->Fire(_hit);
-      }
-    }
-  }
+  const bool dead = dino && dino->isDead;
+  // The gun fires by itself only while the run is on: never on the mission page or after the end.
+  const GameManagerHandler* run = dino ? dino->gameManager.Get() : nullptr;
+  if (run && !dead && dino->WithGun && run->IsRunLive() &&
+      run->shootType == GameManagerHandler::AutoShoot)
+    AutoFire();
+  // The fingers are followed even while the dinosaur lies dead or the game is paused, so that a
+  // finger held through the revive or the pause goes on from where it is rather than turning the
+  // dinosaur by all it moved meanwhile.
   TrackDrag();
+  if (dead || Time::Scale() == 0) touchValue = Vector2::zero;
+}
+
+void CameraControlHandler::AutoFire() {
+  // Aim time only counts while a target is under the sights, and is kept while it isn't.
+  if (!CastAimRay(Physics::kInfinity) || !_hit.Object() || !IsShotTarget(*_hit.Object())) return;
+  timer += Time::Delta();
+  if (timer > FireRate) {
+    timer = 0;
+    if (GunController::Instance) GunController::Instance->Fire(_hit);
+  }
 }
 
 void CameraControlHandler::TrackDrag() {
@@ -93,16 +122,21 @@ void CameraControlHandler::TrackDrag() {
     } else if (touch.fingerId == dragFingureId) {
       if (touch.phase == TouchPhase::Began) {
         MousePosition = {touch.position.x, touch.position.y, 0};
-      } else if (over) {
-        touchValue = Vector2::zero;
-        dragFingureId = -1;
-      } else {
-        touchValue.y = MousePosition.y - touch.position.y;
-        touchValue.x = MousePosition.x - touch.position.x;
-        MousePosition = {touch.position.x, touch.position.y, 0};
+        continue;
       }
+      AddDrag(touch.position);
+      if (over) dragFingureId = -1;
     }
   }
+}
+
+void CameraControlHandler::AddDrag(Vector2 position) {
+  // Frames come faster or slower than physics steps: the drag adds up until a step spends it,
+  // so no frame's movement is overwritten or spent twice. Screen y runs down and the aim's sense
+  // is up the screen, so y is counted the other way round from x.
+  touchValue.x += MousePosition.x - position.x;
+  touchValue.y += position.y - MousePosition.y;
+  MousePosition = {position.x, position.y, 0};
 }
 
 void CameraControlHandler::OnPhysicsStep() {
@@ -116,16 +150,18 @@ void CameraControlHandler::OnPhysicsStep() {
       t.TransformPoint({PositionOffset.x, height - 0.5f * targetLookAtOffset.y, -distance});
   Tf().SetPosition(Vector3::Lerp(Tf().Position(), wantedPosition, dt * damping));
 
-  touchValue = touchValue * kDragDecay;
+  // Each step spends the drag made since the last one: a tenth of a degree a pixel, whatever the
+  // frame rate, and nothing left over to turn on after the finger stops.
+  const Vector2 drag = touchValue * kDragDegreesPerPixel;
+  touchValue = Vector2::zero;
   PlayerController* dino = _playerController.Get();
   if (dino && dino->WithGun) {
-    targetLookAtOffset.y =
-        std::clamp(targetLookAtOffset.y - kAimPerPixel * touchValue.y, MinRot, MaxRot);
+    targetLookAtOffset.y = std::clamp(targetLookAtOffset.y - kAimPerPixel * drag.y, MinRot, MaxRot);
   }
   GlobalVaribales* profile = GlobalVaribales::Instance;
   const bool firstTutorialLevel =
       profile && profile->IsHelpAvailable() && profile->SelectedLevel == 1;
-  if (dino && !firstTutorialLevel) dino->_rotation.y -= touchValue.x;
+  if (dino && !firstTutorialLevel) dino->_rotation.y -= drag.x;
 
   lookPosition = t.TransformPoint(targetLookAtOffset);
   wantedRotation = Quaternion::LookRotation(lookPosition - Tf().Position(), t.Up());

@@ -36,6 +36,8 @@ class CameraControlHandler : public Component {
   float MinRot = 0;
   float MaxRot = 0;
   Vector3 MousePosition = Vector3::zero;
+  // The drag in screen pixels (earlier position minus later, with y counted up the screen) that
+  // no physics step has spent yet.
   Vector2 touchValue = Vector2::zero;
   RaycastHit _hit;
   Ray ray;
@@ -54,8 +56,12 @@ class CameraControlHandler : public Component {
   void OnDestroy() override;
 
  private:
+  // The ray through the sights; false when it meets nothing but the dinosaur within range.
   bool CastAimRay(float maxDistance);
+  // Fires the gun once the sights have rested on a target for FireRate seconds in all.
+  void AutoFire();
   void TrackDrag();
+  void AddDrag(Vector2 position);
 };
 
 // The close-up camera that takes over while the dinosaur eats or throws.

@@ -114,13 +114,18 @@ GameObject* PlayerController::ObjectInReach() const {
 void PlayerController::OnPhysicsStep() {
   if (!gameManager) return;
   UpdateButtons(ObjectInReach());
+  ReadKeys();
+  Move();
+}
 
-  IsRunning = Input::GetKey(Key::LeftShift);
+void PlayerController::ReadKeys() {
+  // A dead dinosaur neither runs nor acts, whatever is pressed.
+  IsRunning = !isDead && Input::GetKey(Key::LeftShift);
+  if (isDead) return;
   if (Input::GetKeyDown(Key::C)) Crush();
   if (Input::GetKeyDown(Key::T)) ThrowObject();
   if (Input::GetKeyDown(Key::E)) Eat();
   if (Input::GetKeyDown(Key::B)) CrashBuilding();
-  Move();
 }
 
 void PlayerController::UpdateButtons(GameObject* inReach) {
@@ -163,16 +168,31 @@ void PlayerController::UpdateButtons(GameObject* inReach) {
 
 void PlayerController::Move() {
   const float dt = Time::FixedDelta();
-  inputY = VirtualInput::GetAxis("Vertical");
-  CharacterMover* mover = controller.Get();
-  if (mover && mover->IsGrounded()) {
-    const float pace = IsRunning ? speed * 2 : speed;
-    moveDirection = Tf().TransformDirection({0, 0, inputY}) * pace;
-    if (_animator) _animator->SetFloat("Vertical", IsRunning ? inputY * 2 : speed * inputY / 10);
-    if (VirtualInput::GetButton("Jump")) moveDirection.y = jumpSpeed;
-  }
+  ReadStick();
+  if (controller && controller->IsGrounded()) Walk();
+  Fall(dt);
+  TurnTowardHeading(dt);
+}
+
+void PlayerController::ReadStick() {
+  // The stick and the pad both come in through the virtual axis; a dead dinosaur ignores them.
+  inputY = isDead ? 0 : VirtualInput::GetAxis("Vertical");
+}
+
+// On the ground the stick sets the whole velocity; in the air the dinosaur keeps what it had.
+void PlayerController::Walk() {
+  const float pace = IsRunning ? speed * 2 : speed;
+  moveDirection = Tf().TransformDirection({0, 0, inputY}) * pace;
+  if (_animator) _animator->SetFloat("Vertical", IsRunning ? inputY * 2 : speed * inputY / 10);
+  if (!isDead && VirtualInput::GetButton("Jump")) moveDirection.y = jumpSpeed;
+}
+
+void PlayerController::Fall(float dt) {
   moveDirection.y -= gravity * dt;
-  if (mover) mover->Move(moveDirection * dt);
+  if (controller) controller->Move(moveDirection * dt);
+}
+
+void PlayerController::TurnTowardHeading(float dt) {
   const Quaternion wanted = Quaternion::Euler(_rotation);
   Tf().SetRotation(Quaternion::Lerp(Tf().Rotation(), wanted, std::min(1.0f, dt * rotateSpeed)));
 }
@@ -230,18 +250,20 @@ void PlayerController::PlayDinoIdleLoop() {
 
 void PlayerController::Eat() {
   GameObject* prey = ObjectInReach();
-  if (!prey || isDead || DinoEating) return;
+  if (!prey || isDead || ActionInProgress()) return;
   auto* person = prey->GetComponent<AI::AIController>();
   Army* soldier = prey->GetComponent<Army>();
   if (!person && !soldier) return;
 
   DinoEating = true;
+  heldObject = prey;
   SetCloseUp(true);
   if (AlternateCamera::Instance) AlternateCamera::Instance->SetRandomAngels();
   SetHud(false);
   if (_animator) _animator->SetTrigger("HumanEat");
-  if (RigidBody* held = prey->GetComponent<RigidBody>()) {
-    Zone()->_rigidbody = held;
+  RigidBody* held = prey->GetComponent<RigidBody>();
+  Zone()->_rigidbody = held;
+  if (held) {
     held->SetKinematic(true);
     held->SetConstraints(FreezeAll);
   }
@@ -270,43 +292,45 @@ void PlayerController::Eat() {
 void PlayerController::ResetEat() {
   SetCloseUp(false);
   SetHud(true);
-  GameObject* prey = ObjectInReach();
+  GameObject* prey = heldObject.Get();
   ObjectCrashCollider* zone = Zone();
-  if (prey && zone) {
-    if (auto* person = prey->GetComponent<AI::AIController>()) {
-      Detach(*prey);
-      person->DestroyThis();
-      zone->Object = nullptr;
-      if (zone->_rigidbody) zone->_rigidbody->SetConstraints(FreezeRotation);
-      zone->_rigidbody = nullptr;
-      AIscriptRef = nullptr;
-      DinoEating = false;
-    }
-  }
-  if (Army* soldier = _Army.Get(); soldier && zone) {
-    GameObject* held = zone->Object.Get();
-    if (held) Detach(*held);
-    zone->_rigidbody = nullptr;
+  if (AI::AIController* person = AIscriptRef.Get()) {
+    if (prey) Detach(*prey);
+    person->DestroyThis();
+    if (zone && zone->_rigidbody) zone->_rigidbody->SetConstraints(FreezeRotation);
+  } else if (Army* soldier = _Army.Get()) {
+    if (prey) Detach(*prey);
     soldier->DestroyThis();
-    if (held) held->SetActive(false);
-    zone->Object = nullptr;
-    _Army = nullptr;
-    DinoEating = false;
+    if (prey) prey->SetActive(false);
   }
+  LetGoOfHeld();
+  AIscriptRef = nullptr;
+  _Army = nullptr;
+  DinoEating = false;
   if (GlobalVaribales::TutorialRunning() && Help()) Help()->Owner().SetActive(false);
+}
+
+void PlayerController::LetGoOfHeld() {
+  if (ObjectCrashCollider* zone = Zone()) {
+    if (zone->Object.Get() == heldObject.Get()) zone->Object = nullptr;
+    zone->_rigidbody = nullptr;
+  }
+  heldObject = nullptr;
 }
 
 // ---- crushing ----
 
 void PlayerController::Crush() {
   GameObject* target = ObjectInReach();
-  if (!target || isDead) return;
+  if (!target || isDead || ActionInProgress()) return;
+  // Only a body can be pinned in the jaws and let go again: without one there is nothing to crush.
+  RigidBody* held = target->GetComponent<RigidBody>();
+  if (!held) return;
   DinoCrashing = true;
+  heldObject = target;
   if (_animator) _animator->SetTrigger("CarCrash");
-  if (RigidBody* held = target->GetComponent<RigidBody>()) {
-    Zone()->_rigidbody = held;
-    held->SetKinematic(true);
-  }
+  Zone()->_rigidbody = held;
+  held->SetKinematic(true);
   if (JeepVehicle* jeep = target->GetComponent<JeepVehicle>()) {
     jeepVehicle = jeep;
     if (jeep->navMeshAgent) jeep->navMeshAgent->SetEnabled(false);
@@ -320,18 +344,21 @@ void PlayerController::Crush() {
 }
 
 void PlayerController::ResetCarCrashObject() {
-  GameObject* target = ObjectInReach();
-  if (!target || isDead) return;  // the crush flag stays set, as the run flow expects
-  if (Zone()->_rigidbody) Zone()->_rigidbody->SetKinematic(false);
-  if (VehicleBlast* car = target->GetComponent<VehicleBlast>()) car->BlastVehicle(false);
-  Detach(*target);
-  Zone()->Object = nullptr;
-  if (jeepVehicle) {
-    jeepVehicle->BlastVehicle(false);
-    jeepVehicle = nullptr;
+  GameObject* target = heldObject.Get();
+  if (RigidBody* held = Zone() ? Zone()->_rigidbody.Get() : nullptr) held->SetKinematic(false);
+  JeepVehicle* jeep = jeepVehicle.Get();
+  jeepVehicle = nullptr;
+  if (isDead) {
+    // Killed mid-bite: the car drops out of the jaws whole, and a jeep drives on.
+    if (jeep && jeep->navMeshAgent) jeep->navMeshAgent->SetEnabled(true);
+  } else if (target) {
+    if (VehicleBlast* car = target->GetComponent<VehicleBlast>()) car->BlastVehicle(false);
+    Detach(*target);
+    if (jeep) jeep->BlastVehicle(false);
+    if (GlobalVaribales::TutorialRunning() && GlobalVaribales::HelpCount == 3 && gameManager)
+      SetShown(gameManager->JoyStick, false);
   }
-  if (GlobalVaribales::TutorialRunning() && GlobalVaribales::HelpCount == 3 && gameManager)
-    SetShown(gameManager->JoyStick, false);
+  LetGoOfHeld();
   DinoCrashing = false;
 }
 
@@ -339,17 +366,19 @@ void PlayerController::ResetCarCrashObject() {
 
 void PlayerController::ThrowObject() {
   GameObject* target = ObjectInReach();
-  if (!target || isDead) return;
+  if (!target || isDead || ActionInProgress()) return;
+  // Only a body can be held and flung: without one the throw would have nothing to push.
+  RigidBody* held = target->GetComponent<RigidBody>();
+  if (!held) return;
   DinoThrowing = true;
+  heldObject = target;
   SetCloseUp(true);
   if (AlternateCamera::Instance) AlternateCamera::Instance->ResetRandomAngels();
   SetHud(false);
   if (_animator) _animator->SetTrigger("ObjectThrow");
   target->Tf().SetParent(&Zone()->Tf());
-  if (RigidBody* held = target->GetComponent<RigidBody>()) {
-    Zone()->_rigidbody = held;
-    held->SetKinematic(true);
-  }
+  Zone()->_rigidbody = held;
+  held->SetKinematic(true);
   if (auto* car = target->GetComponent<AI::AICarController>()) car->startMoving = false;
   if (JeepVehicle* jeep = target->GetComponent<JeepVehicle>()) {
     jeepVehicle = jeep;
@@ -366,9 +395,14 @@ void PlayerController::ThrowObject() {
 void PlayerController::ThrowObjectWithForce() {
   SetCloseUp(false);
   SetHud(true);
-  GameObject* target = ObjectInReach();
-  if (!target) return;  // it went while held: the throw flag stays set
-  RigidBody* held = Zone()->_rigidbody.Get();
+  GameObject* target = heldObject.Get();
+  RigidBody* held = Zone() ? Zone()->_rigidbody.Get() : nullptr;
+  if (!target) {  // it went while held: nothing to fling, and the jaws are free again
+    jeepVehicle = nullptr;
+    LetGoOfHeld();
+    DinoThrowing = false;
+    return;
+  }
   if (held) held->SetKinematic(false);
   if (VehicleBlast* car = target->GetComponent<VehicleBlast>()) car->BlastVehicle(false);
   if (target->CompareTag("Kong") && Kong_COntroller::insto) {
@@ -384,7 +418,7 @@ void PlayerController::ThrowObjectWithForce() {
     jeepVehicle = nullptr;
   }
   Detach(*target);
-  Zone()->Object = nullptr;
+  LetGoOfHeld();
   if (DinoAudioSource) PlayVoice(VehicleThrowing2, true);
   if (GlobalVaribales::TutorialRunning() && GlobalVaribales::HelpCount == 1) Invoke("SetHelp", 0.1);
   DinoThrowing = false;
@@ -399,6 +433,7 @@ void PlayerController::SetHelp() {
 // ---- buildings ----
 
 void PlayerController::CrashBuilding() {
+  if (isDead || ActionInProgress()) return;
   if (_animator) _animator->SetTrigger("BuildingCrash");
   Buliding* building = nullptr;
   if (GameObject* target = ObjectInReach()) building = target->GetComponent<Buliding>();
@@ -415,7 +450,8 @@ void PlayerController::UpdateHealthBar() {
 }
 
 void PlayerController::DecreasePlayerHealth(float damage) {
-  if (isDead) return;
+  // Nothing hurts before Start: a death on the mission page would leave its Start dead.
+  if (isDead || (gameManager && !gameManager->isGameStarted)) return;
   Health = std::max(0.0f, Health - damage);
   UpdateHealthBar();
   if (Health != 0) return;

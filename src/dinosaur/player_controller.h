@@ -110,7 +110,17 @@ class PlayerController : public Component {
  private:
   void UpdateHealthBar();
   void UpdateButtons(GameObject* inReach);
+  void ReadKeys();
+  // The walk of one physics step: the stick, the ground, gravity and the turn.
   void Move();
+  void ReadStick();
+  void Walk();
+  void Fall(float dt);
+  void TurnTowardHeading(float dt);
+  // Eating, crushing and throwing each hold the jaws until their second half has run.
+  bool ActionInProgress() const { return DinoEating || DinoCrashing || DinoThrowing; }
+  // The action's second half is done with what it started on.
+  void LetGoOfHeld();
   // Plays a voice clip once and goes back to breathing when it ends.
   void PlayVoice(const Clip& clip, bool thenIdle);
   void SetCloseUp(bool closeUp);
@@ -126,6 +136,9 @@ class PlayerController : public Component {
   Ref<Army> _Army;
   Ref<RigidBody> body;
   int IdleDelay = 0;
+  // What the action in progress started on: its second half finishes on this, whatever comes
+  // into reach or leaves it meanwhile.
+  Ref<GameObject> heldObject;
 };
 
 }  // namespace Stompvale

@@ -8,6 +8,7 @@
 #include "level/level_complete.h"
 #include "level/level_manager_handler.h"
 #include "level/level_time_manager.h"
+#include "level/target_manager.h"
 #include "level/ui_handler.h"
 #include "level/widgets.h"
 #include "menus/free_cashpage.h"
@@ -38,6 +39,14 @@ void SetClock(bool running) {
 UIHandler* Pages() {
   return UIHandler::Instance;
 }
+// Fulfilled missions settle the run as won, even before their page opens 2 s later.
+bool MissionsFulfilled() {
+  return TargetManager::Instance && TargetManager::Instance->isLevelFinished;
+}
+// The end of a run goes to the save file at once: a crash or a kill after a win must not lose it.
+void Save() {
+  if (GameDataHandler::Instance) GameDataHandler::Instance->SaveGameData();
+}
 }  // namespace
 
 // ---- the scene's start ----
@@ -61,7 +70,12 @@ void GameManagerHandler::OnDisable() {
 }
 
 void GameManagerHandler::OnStart() {
+  // Every run has its own revive offer, however the last one ended.
+  if (Profile()) Profile()->ResumeShowdOnce = false;
   ActivatePlayerDino();
+  // Until Start on the mission page nothing of the level is played: no stick, no buttons.
+  SetShown(JoyStick, false);
+  SetShown(ShootButton, false);
   SetShown(CrashButton, false);
   SetShown(ThrowButton, false);
   SetShown(EatButton, false);
@@ -90,31 +104,44 @@ void GameManagerHandler::ActivatePlayerDino() {
   }
   CurrentPlayer = player;
   player->gameManager = this;
+  player->SetEnabled(false);  // it walks and grabs from Start on
   if (handyCam && player->_ObjectCrash) {
     if (GameObject* holder = player->_ObjectCrash->Owner().Parent()) handyCam->Target = holder;
   }
   SetShown(WeaponTarget, player->WithGun);
   if (LevelManagerHandler::instance && Profile())
     LevelManagerHandler::instance->ActivateLevel(Profile()->LevelPrefabIndex);
-  if (!player->WithGun) SetShown(ShootButton, false);
+}
+
+void GameManagerHandler::RunStarted() {
+  isGameStarted = true;
+  SetShown(JoyStick, true);
+  if (CurrentPlayer) {
+    SetShown(ShootButton, CurrentPlayer->WithGun);
+    CurrentPlayer->SetEnabled(true);
+  }
+}
+
+bool GameManagerHandler::IsRunLive() const {
+  return CanGamePlayResume() && end_ == RunEnd::None && !(CurrentPlayer && CurrentPlayer->isDead);
 }
 
 // ---- the HUD's buttons ----
 
 void GameManagerHandler::Eat() {
-  if (CurrentPlayer && !CurrentPlayer->DinoEating) CurrentPlayer->Eat();
+  if (IsRunLive() && CurrentPlayer && !CurrentPlayer->DinoEating) CurrentPlayer->Eat();
 }
 
 void GameManagerHandler::Crash() {
-  if (CurrentPlayer && !CurrentPlayer->DinoCrashing) CurrentPlayer->Crush();
+  if (IsRunLive() && CurrentPlayer && !CurrentPlayer->DinoCrashing) CurrentPlayer->Crush();
 }
 
 void GameManagerHandler::Throw() {
-  if (CurrentPlayer && !CurrentPlayer->DinoThrowing) CurrentPlayer->ThrowObject();
+  if (IsRunLive() && CurrentPlayer && !CurrentPlayer->DinoThrowing) CurrentPlayer->ThrowObject();
 }
 
 void GameManagerHandler::ShootButtonClick() {
-  if (CameraControlHandler::Instance && shootType == Manual && CurrentPlayer &&
+  if (IsRunLive() && CameraControlHandler::Instance && shootType == Manual && CurrentPlayer &&
       CurrentPlayer->WithGun)
     CameraControlHandler::Instance->ManualShootButton();
 }
@@ -171,6 +198,8 @@ void GameManagerHandler::SetBanner(bool shown) {
 }
 
 void GameManagerHandler::ShowResumePage() {
+  if (end_ != RunEnd::None || reviveOffered_ || MissionsFulfilled()) return;
+  reviveOffered_ = true;
   if (BannerAdsEnabled()) {
     SetBanner(true);
     if (ReviveContentPopup) ReviveContentPopup->Tf().SetLocalPosition({kSideOfBannerX, 0, 0});
@@ -185,24 +214,32 @@ void GameManagerHandler::ShowResumePage() {
 }
 
 void GameManagerHandler::WatchVideoToResume() {
-  if (PluginManager::Instance)
+  if (reviveOffered_ && PluginManager::Instance)
     PluginManager::Instance->ShowRewardedVideoAd(RewardType_Tessaly::Resume);
 }
 
 void GameManagerHandler::ResumeWithCash() {
+  // Only while the offer stands: a second tap during the page's closing slide buys nothing.
   GlobalVaribales* profile = Profile();
-  if (!profile || profile->GetCoins() < kRevivePrice) return;
+  if (!reviveOffered_ || !profile || profile->GetCoins() < kRevivePrice) return;
   profile->DeductCash(kRevivePrice);
   OnResumeSuccess();
 }
 
 void GameManagerHandler::CloseResumePage() {
+  if (!reviveOffered_) return;
   if (Pages()) Pages()->ResumePage(false);
   SetBanner(false);
   ShowLevelFail();
 }
 
 void GameManagerHandler::OnResumeSuccess() {
+  // A video that ends after the player turned the offer down revives nothing.
+  if (!reviveOffered_ || end_ != RunEnd::None) return;
+  reviveOffered_ = false;
+  // The dinosaur is back: a death it suffered while the offer was up ends nothing.
+  CancelInvoke("ShowLevelFail");
+  CancelInvoke("ShowResumePage");
   pauseGame = false;
   if (Pages()) Pages()->ResumePage(false);
   SetBanner(false);
@@ -222,6 +259,9 @@ void GameManagerHandler::OnResumeSuccess() {
 // ---- the ends of the run ----
 
 void GameManagerHandler::ShowLevelFail() {
+  if (end_ != RunEnd::None || MissionsFulfilled()) return;
+  end_ = RunEnd::Failed;
+  reviveOffered_ = false;
   if (UIHandler* pages = Pages()) {
     pages->GamePlayCanvas(false);
     pages->LevelFailPage(true);
@@ -232,23 +272,35 @@ void GameManagerHandler::ShowLevelFail() {
   if (PluginManager::Instance) PluginManager::Instance->ShowLevelFailedInterstitialAd();
   if (Profile()) Profile()->ResumeShowdOnce = false;
   SetShown(CoinsPanal, true);
+  Save();
 }
 
 void GameManagerHandler::ShowLevelComplete() {
-  if (Pages()) Pages()->GamePlayCanvas(false);
+  if (end_ != RunEnd::None || reviveOffered_) return;
   const bool online = PluginManager::Online();
   if (!ShowFreeCashPageBeforeLevelComplete && online) {
     ShowFreeCashPageBeforeLevelComplete = true;
     ShowFreeCashPage();
     return;
   }
-  if (Pages()) Pages()->LevelCompletePage(true);
+  OpenLevelComplete();
+}
+
+void GameManagerHandler::OpenLevelComplete() {
+  end_ = RunEnd::Complete;
+  if (Pages()) {
+    Pages()->GamePlayCanvas(false);
+    Pages()->LevelCompletePage(true);
+  }
   if (LevelComplete::Instance) LevelComplete::Instance->OnLevelComplete();
   if (SoundManager::Instance) SoundManager::Instance->PlayLevelCompleteSound();
   if (PluginManager::Instance) PluginManager::Instance->ShowLevelCompletedInterstitialAd();
+  Save();
 }
 
 void GameManagerHandler::ShowFreeCashPage() {
+  end_ = RunEnd::FreeCash;
+  cashClaimed_ = false;
   UIHandler* pages = Pages();
   if (pages) {
     pages->GamePlayCanvas(false);
@@ -267,9 +319,11 @@ void GameManagerHandler::ShowFreeCashPage() {
 }
 
 void GameManagerHandler::CloseFreeCashPage() {
+  // Once per opening: a second tap during the closing slide would pay the reward again.
+  if (end_ != RunEnd::FreeCash) return;
   if (Pages()) Pages()->BeforeLevelComplete(false);
   SetBanner(false);
-  ShowLevelComplete();
+  OpenLevelComplete();
 }
 
 void GameManagerHandler::WatchVideoToGet500Cash() {
@@ -278,10 +332,14 @@ void GameManagerHandler::WatchVideoToGet500Cash() {
 }
 
 void GameManagerHandler::ClaimCash() {
-  if (Profile()) Profile()->AddCash(kClaimCash, false);
+  if (end_ != RunEnd::FreeCash || cashClaimed_ || !Profile()) return;
+  cashClaimed_ = true;
+  Profile()->AddCash(kClaimCash, false);
 }
 
 void GameManagerHandler::ShowTutorialComplete() {
+  if (end_ != RunEnd::None || reviveOffered_) return;
+  end_ = RunEnd::TutorialComplete;
   if (Pages()) {
     Pages()->GamePlayCanvas(false);
     Pages()->TutorialComplete(true);
@@ -293,6 +351,7 @@ void GameManagerHandler::ShowTutorialComplete() {
   }
   if (SoundManager::Instance) SoundManager::Instance->PlayLevelCompleteSound();
   if (PluginManager::Instance) PluginManager::Instance->ShowLevelCompletedInterstitialAd();
+  Save();
 }
 
 void GameManagerHandler::ShowDinoUpgradeText() {

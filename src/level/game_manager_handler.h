@@ -58,6 +58,8 @@ class GameManagerHandler : public Component {
                         STOMPVALE_CALL(GameManagerHandler, RateAndShareClose))
 
   bool CanGamePlayResume() const { return isGameStarted && !pauseGame && !isGameFinished; }
+  // Play is on and no end of the run is on its way: the actions work and kills count.
+  bool IsRunLive() const;
 
   // The HUD's buttons.
   void Eat();
@@ -87,7 +89,10 @@ class GameManagerHandler : public Component {
   void ShowMoreGames();
   void RateAndShareClose();
 
+  // The clock has started the run from the mission page: the HUD and the dinosaur come alive.
+  void RunStarted();
   // The ends of the run, called by the clock, the tracker, the dinosaur and the reward bridge.
+  // A run ends once: after a win or a failure the others do nothing.
   void ShowLevelComplete();
   void ShowLevelFail();
   void ShowResumePage();
@@ -108,11 +113,18 @@ class GameManagerHandler : public Component {
   void ActivatePlayerDino();
   void InitialSoundCheck();
   void ShowFreeCashPage();
+  void OpenLevelComplete();
   static bool BannerAdsEnabled();
   static void SetBanner(bool shown);
   static void LeaveTo(const std::string& scene);
 
+  // How the run has ended, if it has; the free-cash page is the first step of a win.
+  enum class RunEnd { None, FreeCash, Complete, TutorialComplete, Failed };
+
   bool ShowFreeCashPageBeforeLevelComplete = false;
+  RunEnd end_ = RunEnd::None;
+  bool reviveOffered_ = false;  // the revive page waits for the player's choice
+  bool cashClaimed_ = false;    // on this opening of the free-cash page
   EventToken cashToken_;
 };
 

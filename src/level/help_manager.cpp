@@ -20,6 +20,10 @@ void HelpManager::OnCreate() {
   const bool tutorial = profile && profile->IsHelpAvailable();
   if (!tutorial) Owner().SetActive(false);
   Instance = this;
+  // However the player came back to the first level (Retry, Home, another dinosaur), its
+  // lessons start again from the first: a counter left at a later lesson would show neither
+  // the throw nor the crush button, and the level could not be won.
+  if (tutorial && profile->SelectedLevel == 1) GlobalVaribales::HelpCount = 0;
   if (tutorial && profile->SelectedLevel == 2) GlobalVaribales::HelpCount = kSecondLevelFirstStep;
   if (GlobalVaribales::HelpCount == 0) SetHelpArrowAndText(0);
   if (GlobalVaribales::HelpCount == kSecondLevelFirstStep) {
@@ -46,6 +50,7 @@ void HelpManager::SetHelpArrowAndText(int step) {
   const HelpProperties& p = helpProperties[std::size_t(step)];
   if (Arrow) Tweens::Cancel(*Arrow);
   SetText(HelpText, p.HelpText);
+  SetShown(HelpText, !p.HelpText.empty());  // no empty backdrop
   SetShown(ArrowAnim, step == kSecondLevelFirstStep);
   if (!p.IsArrowRequired) {
     SetShown(Arrow, false);
@@ -63,6 +68,7 @@ void HelpManager::SetHelpArrowAndText(int step) {
 
 void HelpManager::DeactivateHelpProperties() {
   SetText(HelpText, "");
+  SetShown(HelpText, false);
   SetShown(Arrow, false);
 }
 

@@ -1,5 +1,6 @@
 #include "level/level_complete.h"
 
+#include <algorithm>
 #include <string>
 
 #include "level/game_manager_handler.h"
@@ -7,7 +8,6 @@
 #include "level/widgets.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
-#include "profile/game_data_handler.h"
 #include "profile/global_varibales.h"
 #include "profile/scene_names.h"
 #include "services/facebook_handler.h"
@@ -24,7 +24,9 @@ void LevelComplete::OnDestroy() {
 }
 
 int LevelComplete::ReturnLevelScore() {
-  return GlobalVaribales::Instance ? GlobalVaribales::Instance->SelectedLevel * 1000 - 2000 : 0;
+  // The tutorial's levels 1 and 2, won again later, carry no bonus: a win never costs cash.
+  if (!GlobalVaribales::Instance) return 0;
+  return std::max(0, GlobalVaribales::Instance->SelectedLevel * 1000 - 2000);
 }
 
 int LevelComplete::Reward() {
@@ -34,10 +36,7 @@ int LevelComplete::Reward() {
 void LevelComplete::OnLevelComplete() {
   GlobalVaribales* profile = GlobalVaribales::Instance;
   if (!profile) return;
-  if (GameDataHandler::Instance && GameDataHandler::Instance->GameData) {
-    int& unlocked = GameDataHandler::Instance->GameData->UnlockedLevel;
-    if (unlocked == profile->SelectedLevel) ++unlocked;
-  }
+  profile->LevelWon(profile->SelectedLevel);
   SetText(ScoreText, std::to_string(profile->Score()));
   SetText(RewardText, std::to_string(Reward()));
   profile->AddCash(Reward(), true);
@@ -50,6 +49,9 @@ void LevelComplete::RewardButtonClick() {
 }
 
 void LevelComplete::RewardSuccess() {
+  // Once per page, however many videos were asked for before the first one paid.
+  if (rewardDoubled_) return;
+  rewardDoubled_ = true;
   if (GlobalVaribales::Instance) GlobalVaribales::Instance->AddCash(Reward(), false);
   if (RewardButton) RewardButton->interactable = false;
 }

@@ -15,7 +15,8 @@ class LevelComplete : public Component {
   Ref<Text> RewardText;
   Ref<Button> RewardButton;
 
-  // The level's bonus on top of the run's score: 1000 for level 3, 20000 for level 22.
+  // The level's bonus on top of the run's score: 1000 for level 3, 20000 for level 22, none for
+  // the tutorial's two levels.
   static int ReturnLevelScore();
 
   void OnLevelComplete();
@@ -34,6 +35,8 @@ class LevelComplete : public Component {
  private:
   static int Reward();
   static void GoToMenuOnLevelSelection();
+
+  bool rewardDoubled_ = false;  // the page shows once per scene, so this is once per page
 };
 
 }  // namespace Stompvale

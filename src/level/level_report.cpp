@@ -1,6 +1,7 @@
 #include "level/level_report.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,25 +64,56 @@ ScriptActions LevelScriptActions() {
         }
         for (int i = 0; i < count; ++i)
           TargetManager::Instance->DeathObject(kind);
-      }};
+      },
+      {"count"}};
   return actions;
 }
+
+namespace {
+// The clickable buttons under `root` that no earlier entry has listed, by object path.
+Json ClickableButtons(const GameObject& root, std::set<const GameObject*>& listed) {
+  std::vector<Button*> buttons;
+  root.GetComponentsInChildren(buttons);
+  Json paths = Json::array();
+  for (const Button* button : buttons) {
+    if (button->IsClickable() && listed.insert(&button->Owner()).second)
+      paths.push_back(button->Owner().Path());
+  }
+  return paths;
+}
+
+// A canvas inside another is a part of the outer one.
+bool IsOutermost(const Canvas& canvas) {
+  const GameObject* above = canvas.Owner().Parent();
+  return !above || !above->GetComponentInParent<Canvas>();
+}
+}  // namespace
 
 Json PagesReport() {
   Json pages = Json::array();
   Engine* engine = Engine::Current();
   if (!engine) return pages;
   std::vector<PageAnimation*> found;
-  for (const auto& root : engine->ActiveScene().Roots())
-    root->GetComponentsInChildren(found, true);
-  for (PageAnimation* page : found) {
-    if (!page->IsActive) continue;
-    Json buttons = Json::array();
-    for (const Ref<GameObject>& object : page->Buttons) {
-      Button* button = object ? object->GetComponent<Button>() : nullptr;
-      if (button && button->IsClickable()) buttons.push_back(object->Path());
+  std::vector<Canvas*> canvases;
+  for (const Scene* scene : {&engine->PersistentScene(), &engine->ActiveScene()}) {
+    for (const auto& root : scene->Roots()) {
+      root->GetComponentsInChildren(found, true);
+      root->GetComponentsInChildren(canvases);
     }
-    pages.push_back({{"page", page->Owner().Path()}, {"buttons", buttons}});
+  }
+  // The open pages first, so a page's buttons are listed under it rather than its canvas.
+  std::set<const GameObject*> listed;
+  for (const PageAnimation* page : found) {
+    if (page->IsActive) {
+      pages.push_back(
+          {{"page", page->Owner().Path()}, {"buttons", ClickableButtons(page->Owner(), listed)}});
+    }
+  }
+  // Then whatever else can be tapped (the HUD's buttons, the menu's), by its canvas.
+  for (const Canvas* canvas : canvases) {
+    if (!Ui::IsShown(*canvas) || !IsOutermost(*canvas)) continue;
+    Json buttons = ClickableButtons(canvas->Owner(), listed);
+    if (!buttons.empty()) pages.push_back({{"page", canvas->Owner().Path()}, {"buttons", buttons}});
   }
   return pages;
 }

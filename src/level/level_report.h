@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/headless/script.h"
+#include "platform/automation.h"
 
 namespace Stompvale {
 
@@ -12,7 +12,8 @@ namespace Stompvale {
 // made as a victim makes it.
 ScriptActions LevelScriptActions();
 
-// The open pages, each with the object paths of its clickable buttons.
+// Everything a tap can reach: the open pages, each with the object paths of its clickable
+// buttons, then each shown canvas with its other clickable buttons (the HUD's, the menu's).
 nlohmann::ordered_json PagesReport();
 // Whether the HUD is shown, and the texts of its clock, mission entries and score pop-up.
 nlohmann::ordered_json HudReport();

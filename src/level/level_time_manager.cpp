@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <cmath>
 
+#include "dinosaur/player_controller.h"
 #include "level/game_manager_handler.h"
 #include "level/target_manager.h"
 #include "level/widgets.h"
@@ -23,6 +24,10 @@ void LevelTimeManager::OnDestroy() {
 }
 
 void LevelTimeManager::StartGameTimer() {
+  // Once per run: a second tap on Start, during the mission page's slide or after the run has
+  // ended, must not set the clock going again.
+  if (started_) return;
+  started_ = true;
   if (TargetManager::Instance && TargetManager::Instance->IsSurviveTask) {
     surviveTask = true;
   } else if (TimerObject) {
@@ -30,11 +35,14 @@ void LevelTimeManager::StartGameTimer() {
     Tweens::MoveLocalXFrom(*TimerObject, -200, 0.5f).SetEase(Ease::BackOut);
   }
   StartTimer = true;
-  if (GameManagerHandler::Instance) GameManagerHandler::Instance->isGameStarted = true;
+  if (GameManagerHandler::Instance) GameManagerHandler::Instance->RunStarted();
 }
 
 void LevelTimeManager::OnFrame() {
   if (!StartTimer) return;
+  // The dinosaur's death decides the run: the time can't run out while its page is on the way.
+  const GameManagerHandler* run = GameManagerHandler::Instance;
+  if (run && run->CurrentPlayer && run->CurrentPlayer->isDead) return;
   TargetTime -= Time::Delta();
   if (TargetTime <= 0) {
     StartTimer = false;

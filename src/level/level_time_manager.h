@@ -17,6 +17,7 @@ class LevelTimeManager : public Component {
   Ref<Text> SurviveTimer;
   Ref<GameObject> TimerObject;
 
+  // Starts the run's clock; the run starts once, so later calls do nothing.
   void StartGameTimer();
 
   void OnCreate() override;
@@ -27,6 +28,7 @@ class LevelTimeManager : public Component {
   int minutes = 0;
   int seconds = 0;
   bool surviveTask = false;
+  bool started_ = false;
 };
 
 }  // namespace Stompvale

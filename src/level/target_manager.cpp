@@ -1,5 +1,6 @@
 #include "level/target_manager.h"
 
+#include <fmt/format.h>
 #include <string>
 
 #include "level/game_manager_handler.h"
@@ -169,12 +170,17 @@ int TargetManager::ActiveAICount() {
 
 void TargetManager::DeathObject(Kind kind) {
   if (isLevelFinished) return;
+  // Kills count only while the run is on: not before Start, nor once its end is on its way.
+  if (GameManagerHandler::Instance && !GameManagerHandler::Instance->IsRunLive()) return;
   addedScore = PointsFor(kind);
   if (GlobalVaribales* profile = GlobalVaribales::Instance)
     profile->SetScore(profile->Score() + addedScore);
   if (ScoreTextIngame && !GlobalVaribales::TutorialRunning()) {
-    ScoreTextIngame->text = "+" + std::to_string(addedScore);
+    // Formatted in one piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "+" + to_string.
+    ScoreTextIngame->text = fmt::format("+{}", addedScore);
     SetShown(ScoreTextObject, true);
+    // Each "+points" shows for its full time: an earlier kill's hide must not cut it short.
+    CancelInvoke("DisableScoreObject");
     Invoke("DisableScoreObject", 1.75);
   }
   TargetDetails* target = FindTarget(kind);

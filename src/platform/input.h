@@ -1,6 +1,6 @@
 #pragma once
-// Keyboard and touch state as the game reads it: held keys, the frame's presses and releases, and
-// the fingers on the screen. Backends (window, automation script) feed it; components read it.
+// Keyboard and touch state as the game reads it: held keys, presses and releases, and the fingers
+// on the screen, kept per engine. Backends (window, automation script) feed it; components read it.
 
 #include <cstdint>
 #include <optional>
@@ -96,23 +96,25 @@ struct Touch {
 struct Input {
   static constexpr int kMaxTouches = 10;
 
-  static bool GetKey(Key key);      // held now
-  static bool GetKeyDown(Key key);  // went down since the previous frame
-  static bool GetKeyUp(Key key);    // went up since the previous frame
+  static bool GetKey(Key key);  // held now
+  // Went down (up) since the previous frame; asked in a physics step, since the previous physics
+  // step, so that each press is seen by exactly one step however many a frame has. A press made
+  // while game time is frozen is not kept for the steps that follow the thaw.
+  static bool GetKeyDown(Key key);
+  static bool GetKeyUp(Key key);
 
   // The fingers on the screen this frame, in the order they landed.
   static int TouchCount();
   // A copy of touch `index` (0 to TouchCount() - 1); out of range: a touch with finger id -1.
   static Touch GetTouch(int index);
 
-  // For backends: report a change; the engine advances keys and touches after each frame.
+  // For backends: report a change to the current engine, which advances keys and touches after
+  // each frame and physics step. Without an engine nothing is kept and everything reads at rest.
   static void SetKey(Key key, bool down);
   // A finger landed or moved to a point in screen pixels. Fingers beyond kMaxTouches are ignored,
   // as a screen that can't track more does.
   static void SetTouch(int fingerId, Vector2 position);
   static void ReleaseTouch(int fingerId);
-  static void EndFrame();
-  static void Reset();
 };
 
 }  // namespace Stompvale

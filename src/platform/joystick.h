@@ -11,6 +11,8 @@ namespace Stompvale {
 
 // Axes "Horizontal" and "Vertical" (-1 to 1, +Vertical is up the screen) and the button "Jump",
 // kept per engine so every run starts at rest. Unknown names read 0 or false and are not set.
+// Asked in a physics step, a button reads down while held and also once after a press that was
+// over before any step ran, so a quick tap is never lost.
 struct VirtualInput {
   static float GetAxis(std::string_view name);
   // Clamped to [-1, 1]; a value that is not a number reads as 0.

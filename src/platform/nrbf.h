@@ -1,6 +1,7 @@
 #pragma once
 // The .NET binary object format as GameData.dat uses it: one class object of bools, ints, strings
 // and int lists. Used by the save-file layer, which maps GameData's members onto the profile.
+// Whatever else a .NET writer may put beside those members is read past and named as skipped.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,18 +14,26 @@
 
 namespace Stompvale::Nrbf {
 
-// Tag bytes of the records a GameData file is made of; the reader refuses every other tag.
+// Tag bytes of the records of an object stream; the reader refuses the remoting ones (21, 22).
 enum class RecordType : uint8_t {
   SerializedStreamHeader = 0,
   ClassWithId = 1,
+  SystemClassWithMembers = 2,
+  ClassWithMembers = 3,
   SystemClassWithMembersAndTypes = 4,
   ClassWithMembersAndTypes = 5,
   BinaryObjectString = 6,
+  BinaryArray = 7,
+  MemberPrimitiveTyped = 8,
   MemberReference = 9,
   ObjectNull = 10,
   MessageEnd = 11,
   BinaryLibrary = 12,
+  ObjectNullMultiple256 = 13,
+  ObjectNullMultiple = 14,
   ArraySinglePrimitive = 15,
+  ArraySingleObject = 16,
+  ArraySingleString = 17,
 };
 
 // The type name the writer gives a List<int>; the reader also takes other mscorlib versions.
@@ -39,6 +48,8 @@ inline constexpr std::size_t kMaxStringBytes = 64 * 1024;
 inline constexpr std::size_t kMaxArrayLength = 65536;
 inline constexpr std::size_t kMaxMembers = 256;
 inline constexpr std::size_t kMaxObjects = 4096;
+// Value types nest inline; deeper than this is no save file.
+inline constexpr std::size_t kMaxNesting = 32;
 
 struct IntList {
   std::vector<int32_t> items;
@@ -49,8 +60,13 @@ struct IntList {
   bool operator==(const IntList&) const = default;
 };
 
+// A null in a member that is not a string (a list that was never made, say).
+struct NullObject {
+  bool operator==(const NullObject&) const = default;
+};
+
 // nullopt is a null string, which GameData uses for "never set".
-using Value = std::variant<bool, int32_t, std::optional<std::string>, IntList>;
+using Value = std::variant<bool, int32_t, std::optional<std::string>, IntList, NullObject>;
 
 struct Member {
   std::string name;
@@ -75,9 +91,13 @@ struct ReadResult {
   std::optional<ClassObject> object;
   std::string error;                // why object is empty, e.g. "truncated at byte 412"
   std::vector<RecordType> records;  // every record read, in file order, for diagnostics
+  // Members of the root whose values are of no kind Value holds (a float, a date, an object of
+  // another class); they were read and checked, and are not in object.
+  std::vector<std::string> skippedMembers;
 };
 
-// Never trusts the bytes: any file that is not exactly such a class object yields an error.
+// Never trusts the bytes: a file that a .NET reader would refuse, or that goes over the caps,
+// yields an error; so does a root member of a known kind whose value does not fit it.
 ReadResult Read(std::span<const uint8_t> bytes);
 
 }  // namespace Stompvale::Nrbf

@@ -20,7 +20,8 @@ struct DataPaths {
   std::filesystem::path LogFile() const { return logDir / "stompvale.log"; }
 };
 
-// The app sets this once at start-up, before any game code runs; empty until then.
+// The running engine's data folder: the app sets it at start-up, before any game code runs (set
+// before the engine starts, it goes to the engine that starts next); empty until then.
 const std::filesystem::path& PersistentDataPath();
 void SetPersistentDataPath(const std::filesystem::path& dataDir);
 

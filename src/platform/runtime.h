@@ -24,10 +24,17 @@ namespace Stompvale {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  // First thing in a frame, before its time is scaled: where keys become the controls they
+  // stand in for, so that the whole frame sees them.
+  virtual void BeginFrame(double /*realSeconds*/) {}
   // After the components' physics-step callbacks: step the world, then deliver its events.
   virtual void PhysicsStep(float /*step*/) {}
+  // Once every system has stepped: the step is over.
+  virtual void AfterPhysicsStep() {}
   // After the components' frame callbacks, before timed calls and routines.
   virtual void Frame() {}
+  // After the after-frame callbacks, before the destruction flush.
+  virtual void EndFrame() {}
   // After the destruction flush, once per frame.
   virtual void Draw() {}
 };

@@ -19,6 +19,9 @@ class StoredSettings {
   // Loads the file; a missing one means no keys yet, a damaged one is kept aside as
   // "<file>.unreadable" and the store starts empty.
   explicit StoredSettings(std::filesystem::path file);
+  ~StoredSettings();
+  StoredSettings(const StoredSettings&) = delete;
+  StoredSettings& operator=(const StoredSettings&) = delete;
 
   // A key holds one type: asking for the other type gives the default.
   int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -48,8 +51,9 @@ class StoredSettings {
   bool fileStale_ = false;  // the last write failed, so the file lags behind values_
 };
 
-// The store game code uses. Every call is harmless before the app sets one: reads give the
-// default and changes are dropped.
+// The store game code uses: the running engine's (one set before the engine starts goes to the
+// engine that starts next). Every call is harmless while there is none: reads give the default
+// and changes are dropped.
 struct Settings {
   static StoredSettings* Current();
   static void SetCurrent(StoredSettings* store);

@@ -5,7 +5,9 @@
 namespace Stompvale {
 
 std::string GameConstants_Tessaly::LocalGameDataPath() {
-  return PersistentDataPath().string() + "/GameData.dat";
+  // Without a data folder the path would name the file system's root.
+  const std::filesystem::path& folder = PersistentDataPath();
+  return folder.empty() ? std::string() : folder.string() + "/GameData.dat";
 }
 
 }  // namespace Stompvale

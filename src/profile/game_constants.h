@@ -9,7 +9,7 @@ namespace Stompvale {
 
 struct GameConstants_Tessaly {
   // The persistent-data folder followed by "/GameData.dat". The folder is fixed once the app has
-  // started, so this is the same path for the whole run.
+  // started, so this is the same path for the whole run; "" while there is no folder.
   static std::string LocalGameDataPath();
 };
 

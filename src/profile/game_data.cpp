@@ -1,5 +1,6 @@
 #include "profile/game_data.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace Stompvale {
@@ -20,9 +21,14 @@ Nrbf::Value ToValue(const Field& field) {
   }
 }
 
-// A member of the wrong type makes the whole file unreadable: that is not our record.
+// A member of the wrong type makes the whole file unreadable: that is not our record. A null reads
+// as the .NET reader leaves it: a list as the new record's, anything else blank.
 template <class Field>
 bool FromValue(const Nrbf::Value& value, Field& field) {
+  if (std::holds_alternative<Nrbf::NullObject>(value)) {
+    if constexpr (std::is_same_v<Field, std::vector<int32_t>>) field = GameData{}.DinoUnlockSystem;
+    return true;
+  }
   if constexpr (std::is_same_v<Field, std::vector<int32_t>>) {
     const auto* list = std::get_if<Nrbf::IntList>(&value);
     if (list) field = list->items;
@@ -36,6 +42,21 @@ bool FromValue(const Nrbf::Value& value, Field& field) {
     if (primitive) field = *primitive;
     return primitive != nullptr;
   }
+}
+
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names)
+    text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+std::string OddMembers(const std::vector<std::string>& missing,
+                       const std::vector<std::string>& unknown) {
+  std::string text;
+  if (!missing.empty()) text = "lacks " + Listed(missing);
+  if (!unknown.empty()) text += (text.empty() ? "has " : "; has ") + Listed(unknown);
+  return text;
 }
 
 }  // namespace
@@ -66,7 +87,8 @@ std::vector<uint8_t> GameDataToFile(const GameData& data) {
   return Nrbf::Write(object);
 }
 
-std::optional<GameData> GameDataFromFile(std::span<const uint8_t> bytes, std::string& error) {
+std::optional<GameData> GameDataFromFile(std::span<const uint8_t> bytes, std::string& error,
+                                         std::string* oddMembers) {
   const Nrbf::ReadResult read = Nrbf::Read(bytes);
   if (!read.object) {
     error = read.error;
@@ -79,14 +101,28 @@ std::optional<GameData> GameDataFromFile(std::span<const uint8_t> bytes, std::st
   // Members are matched by name, whatever their order; one we lack stays blank, as in the text.
   GameData data = GameData::Blank();
   bool typesMatch = true;
+  std::vector<std::string> missing;
   ForEachMember<GameData>([&](const auto& member) {
     const Nrbf::Member* found = read.object->Find(member.name);
-    if (found && !FromValue(found->value, data.*member.pointer)) {
+    const auto skipped = std::find(read.skippedMembers.begin(), read.skippedMembers.end(),
+                                   std::string_view(member.name));
+    if ((found && !FromValue(found->value, data.*member.pointer)) ||
+        skipped != read.skippedMembers.end()) {
       typesMatch = false;
       error = std::string("the member ") + member.name + " has the wrong type";
     }
+    if (!found && skipped == read.skippedMembers.end()) missing.push_back(member.name);
   });
   if (!typesMatch) return std::nullopt;
+  if (oddMembers) {
+    std::vector<std::string> unknown = read.skippedMembers;
+    for (const Nrbf::Member& member : read.object->members) {
+      bool known = false;
+      ForEachMember<GameData>([&](const auto& ours) { known = known || member.name == ours.name; });
+      if (!known) unknown.push_back(member.name);
+    }
+    *oddMembers = OddMembers(missing, unknown);
+  }
   return data;
 }
 

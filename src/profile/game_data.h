@@ -59,7 +59,10 @@ std::optional<GameData> GameDataFromJson(std::string_view text);
 // The local file's form: a class object named "GameData" in the .NET binary format.
 inline constexpr const char* kGameDataClassName = "GameData";
 std::vector<uint8_t> GameDataToFile(const GameData& data);
-// nullopt, with the reason in `error`, when the bytes are not a GameData object.
-std::optional<GameData> GameDataFromFile(std::span<const uint8_t> bytes, std::string& error);
+// nullopt, with the reason in `error`, when the bytes are not a GameData object. A record that
+// lacks members we have, or has members we don't, still loads; `oddMembers` then says which
+// ("lacks CashPref; has CashPreg"), and is empty for a record of exactly our members.
+std::optional<GameData> GameDataFromFile(std::span<const uint8_t> bytes, std::string& error,
+                                         std::string* oddMembers = nullptr);
 
 }  // namespace Stompvale

@@ -15,6 +15,12 @@ Stompvale::GameData* Record() {
   return handler && handler->GameData ? &*handler->GameData : nullptr;
 }
 
+void Save() {
+  if (GameDataHandler::Instance) GameDataHandler::Instance->SaveGameData();
+}
+
+constexpr int kDinoCount = 9;
+
 // Cash sums are made in 64 bits and pinned to the 32-bit range the record stores.
 int Saturate(long long value) {
   return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
@@ -77,6 +83,37 @@ bool GlobalVaribales::IsHelpAvailable() const {
   return record && record->HelpValue == 0;
 }
 
+int GlobalVaribales::UnlockedLevel() const {
+  const auto* record = Record();
+  return std::max(record ? record->UnlockedLevel : 1, 1);
+}
+
+void GlobalVaribales::LevelWon(int level) {
+  auto* record = Record();
+  if (!record || level != UnlockedLevel()) return;
+  record->UnlockedLevel = level + 1;
+  Save();
+}
+
+bool GlobalVaribales::IsDinoOwned(int dino) const {
+  if (dino == 1) return true;
+  const auto* record = Record();
+  if (!record || dino < 1 || dino > kDinoCount) return false;
+  const auto& owned = record->DinoUnlockSystem;
+  return std::size_t(dino - 1) < owned.size() && owned[std::size_t(dino - 1)] == 1;
+}
+
+void GlobalVaribales::SetDinoOwned(int dino) {
+  auto* record = Record();
+  if (!record || dino < 1 || dino > kDinoCount) return;
+  auto& owned = record->DinoUnlockSystem;
+  // A short list from an old or damaged save grows to the whole herd, the first one owned.
+  if (owned.size() < std::size_t(kDinoCount)) owned.resize(std::size_t(kDinoCount), 0);
+  owned[0] = 1;
+  owned[std::size_t(dino - 1)] = 1;
+  Save();
+}
+
 std::string GlobalVaribales::ReturnGamePlayScene() {
   // Desert first, then city, then seaside: the first list holding the level wins.
   const std::pair<const std::vector<int>*, const std::string*> themes[] = {
@@ -96,6 +133,7 @@ void GlobalVaribales::AddCash(int cash, bool noNeedOfToast) {
   auto* record = Record();
   if (!record) return;
   record->CashPref = Saturate(static_cast<long long>(GetCoins()) + cash);
+  Save();
   if (!noNeedOfToast && PluginManager::Instance) {
     PluginManager::Instance->ShowToast(std::to_string(cash) + " Cash Added Successfully...!");
   }
@@ -106,6 +144,7 @@ void GlobalVaribales::DeductCash(int cash) {
   auto* record = Record();
   if (!record) return;
   record->CashPref = Saturate(static_cast<long long>(GetCoins()) - cash);
+  Save();
   cashUpdate.Raise();
 }
 

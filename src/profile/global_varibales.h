@@ -48,7 +48,17 @@ class GlobalVaribales : public Component {
   // The tutorial is running in this app run: there is a profile and its tutorial isn't done.
   static bool TutorialRunning() { return Instance && Instance->IsHelpAvailable(); }
 
-  // Cash sums saturate at the ends of the 32-bit range instead of wrapping.
+  // The furthest level the player may play: at least 1, whatever the save holds.
+  int UnlockedLevel() const;
+  // Winning the furthest level opens the next one, and the save is written at once.
+  void LevelWon(int level);
+  // Dinosaur n (1 to 9) is owned; the first always is, whatever the save holds.
+  bool IsDinoOwned(int dino) const;
+  // Marks dinosaur n owned and writes the save at once.
+  void SetDinoOwned(int dino);
+
+  // Cash sums saturate at the ends of the 32-bit range instead of wrapping. Every change of the
+  // cash is saved at once, so a crash never takes back what the player won or paid.
   void AddCash(int cash, bool noNeedOfToast);
   // Doesn't check the balance: callers check GetCoins first.
   void DeductCash(int cash);

@@ -32,7 +32,8 @@ nlohmann::ordered_json ProfileReport() {
 nlohmann::ordered_json SaveReport() {
   const GameDataHandler* handler = GameDataHandler::Instance;
   if (!handler || !handler->GameData) return nullptr;
-  return GameDataToJson(*handler->GameData);
+  // The record's own JSON text, as an object like the report's other sections.
+  return nlohmann::ordered_json::parse(GameDataToJson(*handler->GameData));
 }
 
 }  // namespace Stompvale

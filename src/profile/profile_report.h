@@ -7,7 +7,8 @@ namespace Stompvale {
 
 // The profile's fields and properties by their own names; null before the profile exists.
 nlohmann::ordered_json ProfileReport();
-// The save record's JSON text; null while there is no record.
+// The save record's fields, as the save file's JSON form names them; null while there is no
+// record.
 nlohmann::ordered_json SaveReport();
 
 }  // namespace Stompvale

@@ -23,6 +23,10 @@ void Write(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path) << text;
 }
 
+bool Lists(const nlohmann::json& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
 nlohmann::json ReadJson(const std::filesystem::path& path) {
   std::string text;
   ReadTextFile(path, text, nullptr);
@@ -46,9 +50,11 @@ TEST(Runner, AHeadlessRunWritesItsReport) {
   EXPECT_NEAR(r["realTime"].get<double>(), 0.8, 1e-6);
   EXPECT_EQ(r["profile"]["GetCoins"], 0);
   EXPECT_EQ(r["profile"]["SelectedDino"], 6);
+  EXPECT_EQ(r["appPaused"], false) << "the last frame ran with the app in the foreground";
   EXPECT_EQ(
       r["save"],
-      R"({"isPromoCodeApplied":false,"isRated":false,"UnlockedLevel":1,"SoundPref":1,"CashPref":0,"BestScorePref":0,"LastSelectedDinosaur":1,"HelpValue":0,"DinoUnlockSystem":[1,0,0,0,0,0,0,0,0],"DailyBonusTime":"","DailyBonusDayCount":0,"WelcomeBonusPopup":0,"TimerVehicleUnlock":""})");
+      nlohmann::json::parse(
+          R"({"isPromoCodeApplied":false,"isRated":false,"UnlockedLevel":1,"SoundPref":1,"CashPref":0,"BestScorePref":0,"LastSelectedDinosaur":1,"HelpValue":0,"DinoUnlockSystem":[1,0,0,0,0,0,0,0,0],"DailyBonusTime":"","DailyBonusDayCount":0,"WelcomeBonusPopup":0,"TimerVehicleUnlock":""})"));
   EXPECT_TRUE(r["toasts"].is_array());
   EXPECT_TRUE(r["log"].is_array());
   EXPECT_TRUE(std::filesystem::exists(dir / "GameData.dat"));
@@ -75,7 +81,8 @@ TEST(Runner, BadInputExitsWithCodeTwoAndSaysWhy) {
        "one step does one thing"},
       {"missing script", "", "--script /nonexistent/steps.json", "/nonexistent/steps.json"},
       {"unknown flag", "", "--fly", "--fly"},
-      {"unknown scene", "", "--scene Nowhere", "Nowhere"},
+      {"unknown scene", "", "--scene Nowhere",
+       "\"Nowhere\"; the scenes are SampleScene, LoadingScene, MenuScene"},
       {"seconds and frames", "", "--seconds 1 --frames 2", "excludes"},
       {"bad click", R"([{"at": 1, "click": 3}])", "", "object path"},
       {"unknown kill", R"([{"at": 1, "kill": "Dragons"}])", "", "must name a kind"},
@@ -83,9 +90,25 @@ TEST(Runner, BadInputExitsWithCodeTwoAndSaysWhy) {
       {"level out of range", "", "--level 23", "--level"},
       {"dino without level", "", "--dino 2", "--dino"},
       {"dino out of range", "", "--dino 10 --level 3", "--dino"},
+      {"misspelt field", R"([{"at": 1, "hold": "W", "sekonds": 2}])", "",
+       "step 1: unknown field \"sekonds\" (a \"hold\" step takes at, hold, seconds)"},
+      {"misspelt field of a game step", R"([{"at": 1, "kill": "Humans", "cuont": 2}])", "",
+       "unknown field \"cuont\""},
+      // Deep enough to overflow the stack of a recursive parser.
+      {"deep nesting",
+       R"([{"at": 1, "press": "W", "x": )" + std::string(100000, '[') + std::string(100000, ']') +
+           "}]",
+       "", "nested deeper than 32 levels"},
+      {"negative seconds", "", "--seconds -1", "--seconds: must be at least 0"},
+      {"seconds not a number", "", "--seconds nan", "--seconds: must be a finite number"},
+      {"seconds too many", "", "--seconds 1e18", "--seconds: must be at most 1000000"},
+      {"frames not whole", "", "--frames 2.5", "--frames: must be a whole number"},
+      {"empty data dir", "", "--data-dir ''", "--data-dir: must not be empty"},
   };
   for (const Case& c : cases) {
-    std::string arguments = "--headless --data-dir " + dir.Path().string() + " " + c.arguments;
+    std::string arguments = "--headless " + c.arguments;
+    if (c.arguments.find("--data-dir") == std::string::npos)
+      arguments += " --data-dir " + dir.Path().string();
     if (!c.script.empty()) {
       Write(dir / "bad.json", c.script);
       arguments += " --script " + (dir / "bad.json").string();
@@ -129,7 +152,8 @@ GameHooks HooksWithCashStep() {
       [](Engine&, const nlohmann::json& s) {
         if (GlobalVaribales::Instance)
           GlobalVaribales::Instance->AddCash(s["cash"].get<int>(), true);
-      }};
+      },
+      {}};
   return hooks;
 }
 
@@ -189,14 +213,12 @@ TEST(Runner, AScriptedCityLevelEndsOnTheLevelCompletePageWithTheCashPaid) {
   EXPECT_EQ(r["scene"], "City_Theme");
   ASSERT_EQ(r["pages"].size(), 1u) << r["pages"];
   EXPECT_EQ(r["pages"][0]["page"], "LevelCompletePage");
-  EXPECT_NE(std::find(r["pages"][0]["buttons"].begin(), r["pages"][0]["buttons"].end(),
-                      "LevelCompletePage/Next"),
-            r["pages"][0]["buttons"].end());
+  EXPECT_TRUE(Lists(r["pages"][0]["buttons"], "LevelCompletePage/Next")) << r["pages"];
   EXPECT_EQ(r["hud"]["shown"], false);
   EXPECT_EQ(r["level"]["isLevelFinished"], true);
   EXPECT_EQ(r["level"]["targets"][0]["collectedCount"], 5);
-  EXPECT_EQ(nlohmann::json::parse(r["save"].get<std::string>())["CashPref"], 2600);
-  EXPECT_EQ(nlohmann::json::parse(r["save"].get<std::string>())["UnlockedLevel"], 5);
+  EXPECT_EQ(r["save"]["CashPref"], 2600);
+  EXPECT_EQ(r["save"]["UnlockedLevel"], 5);
 }
 
 TEST(Runner, ACityLevelWhoseClockRunsOutOfflineEndsOnTheLevelFailedPage) {
@@ -210,7 +232,7 @@ TEST(Runner, ACityLevelWhoseClockRunsOutOfflineEndsOnTheLevelFailedPage) {
   EXPECT_EQ(r["level"]["StartTimer"], false);
   EXPECT_EQ(r["level"]["isLevelFinished"], false);
   EXPECT_EQ(r["profile"]["Score"], 200);
-  EXPECT_EQ(nlohmann::json::parse(r["save"].get<std::string>())["CashPref"], 0);
+  EXPECT_EQ(r["save"]["CashPref"], 0);
 }
 
 TEST(Runner, TheMidRunReportShowsTheHudAndTheMissionsAsThePlayerSeesThem) {
@@ -219,7 +241,10 @@ TEST(Runner, TheMidRunReportShowsTheHudAndTheMissionsAsThePlayerSeesThem) {
       {"at": 2.5, "click": "MissionPage/Start"},
       {"at": 3.5, "kill": "Humans", "count": 2}])");
   ASSERT_TRUE(r.is_object());
-  EXPECT_TRUE(r["pages"].empty()) << r["pages"];
+  // No page is open; what can be tapped is the HUD's.
+  ASSERT_EQ(r["pages"].size(), 1u) << r["pages"];
+  EXPECT_EQ(r["pages"][0]["page"], "Canvas");
+  EXPECT_TRUE(Lists(r["pages"][0]["buttons"], "Canvas/PauseButton")) << r["pages"];
   EXPECT_EQ(r["hud"]["shown"], true);
   EXPECT_EQ(r["hud"]["missions"]["Humans"], "2/5");
   EXPECT_EQ(r["hud"]["missions"]["Vehicles"], "0/2");

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "platform/desktop/ui_renderer.h"
 #include "platform/native.h"
@@ -283,14 +284,81 @@ TEST_F(UiRendererTest, ButtonsShowPressedAndGreyedStates) {
 }
 
 TEST_F(UiRendererTest, SpritesStayInsideTheirRectangle) {
-  for (const char* sprite : {"joystick", "knob", "button", "arrow", "coin", "tick", "crosshair",
-                             "sound_on", "sound_off", "page", "no such sprite"}) {
+  for (const char* sprite :
+       {"joystick",  "knob",     "button",    "arrow",       "swipe",  "coin",          "tick",
+        "crosshair", "sound_on", "sound_off", "page",        "Humans", "Vehicles",      "Soldiers",
+        "Tanks",     "Jeeps",    "Drones",    "Helicopters", "Kong",   "no such sprite"}) {
     Image& image = AddImage({0, 0}, {200, 200}, {0.9f, 0.9f, 0.9f, 1});  // pixels 270..370
     image.sprite.name = sprite;
     Render(640, 360);
     EXPECT_GT(Count({270, 130, 370, 230}, [](Rgba p) { return p.Lit(); }), 300) << sprite;
     EXPECT_EQ(LitOutside({{268, 128, 372, 232}}), 0) << sprite;
     Destroy(image.Owner());
+    engine.Frame(kFrame);
+  }
+}
+
+// The mission targets' icons: each kind's own figure on a tile of the colour it is given, dark
+// on a light tile and light on a dark one, so that no two kinds look alike.
+TEST_F(UiRendererTest, EachTargetKindHasItsOwnFigureOnItsTile) {
+  const char* kinds[] = {"Humans", "Vehicles", "Soldiers",    "Tanks",
+                         "Jeeps",  "Drones",   "Helicopters", "Kong"};
+  const Area tile{270, 130, 370, 230};  // a 200 by 200 element at 640 by 360
+  struct Look {
+    Color color;
+    Rgba seen;
+  };
+  const Look looks[] = {{Color::Hex(0xe8b48a), {0xe8, 0xb4, 0x8a}},
+                        {Color::Hex(0x48525e), {0x48, 0x52, 0x5e}}};
+  for (const Look& look : looks) {
+    const bool lightTile = look.seen.r > 128;
+    std::vector<std::vector<bool>> figures;
+    for (const char* kind : kinds) {
+      Image& image = AddImage({0, 0}, {200, 200}, look.color);
+      image.sprite.name = kind;
+      Render(640, 360);
+      std::vector<bool> figure;
+      int onTile = 0, darker = 0, lighter = 0;
+      for (int y = tile.y0; y < tile.y1; ++y) {
+        for (int x = tile.x0; x < tile.x1; ++x) {
+          const Rgba p = At(x, y);
+          const bool tilePixel = Near(p, look.seen);
+          figure.push_back(!tilePixel);
+          onTile += tilePixel;
+          const int lum = p.r + p.g + p.b, tileLum = look.seen.r + look.seen.g + look.seen.b;
+          darker += lum < tileLum - 150;
+          lighter += lum > tileLum + 150;
+        }
+      }
+      const int area = (tile.x1 - tile.x0) * (tile.y1 - tile.y0);
+      EXPECT_GT(onTile, area / 4) << kind << ": the tile shows round its figure";
+      EXPECT_GT(lightTile ? darker : lighter, area / 10) << kind << ": the figure stands out";
+      figures.push_back(std::move(figure));
+      Destroy(image.Owner());
+      engine.Frame(kFrame);
+    }
+    for (std::size_t a = 0; a < figures.size(); ++a) {
+      for (std::size_t b = a + 1; b < figures.size(); ++b) {
+        int differ = 0;
+        for (std::size_t i = 0; i < figures[a].size(); ++i)
+          differ += figures[a][i] != figures[b][i];
+        EXPECT_GT(differ, int(figures[a].size()) / 12) << kinds[a] << " and " << kinds[b];
+      }
+    }
+  }
+}
+
+// The tutorial's arrows keep a dark rim, so they read even on a button of their own colour.
+TEST_F(UiRendererTest, TheArrowsShowOnAPanelOfTheirOwnColour) {
+  const Color accent{1, 0.65f, 0.1f, 1};
+  for (const char* sprite : {"arrow", "swipe"}) {
+    Image& under = AddImage({0, 0}, {300, 300}, accent);
+    Image& arrow = AddImage({0, 0}, {120, 160}, accent);
+    arrow.sprite.name = sprite;
+    Render(640, 360);
+    EXPECT_GT(Count({290, 140, 350, 220}, [](Rgba p) { return !p.Lit(); }), 60) << sprite;
+    Destroy(under.Owner());
+    Destroy(arrow.Owner());
     engine.Frame(kFrame);
   }
 }

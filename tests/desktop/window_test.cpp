@@ -1,4 +1,4 @@
-// The window: its input turned into fingers, keys, taps and the game's bindings (in this
+// The window: its input turned into fingers, keys, taps and the game's controls (in this
 // process, from hand-made events), and the real executable's screenshot, script and report
 // under a display.
 
@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -13,6 +14,9 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/controls.h"
 #include "platform/desktop/window_input.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -83,6 +87,20 @@ std::optional<Touch> FingerTouch(int finger) {
   return std::nullopt;
 }
 
+// Counts the jumps the physics steps see: each time Jump goes from up to down.
+class JumpCounter : public Component {
+ public:
+  int jumps = 0;
+  void OnPhysicsStep() override {
+    const bool jump = VirtualInput::GetButton("Jump");
+    jumps += jump && !was_;
+    was_ = jump;
+  }
+
+ private:
+  bool was_ = false;
+};
+
 // The HUD's canvas with its pause button at the top right and a wide button in the middle, and
 // a popup canvas sorted above it whose OK button lies over the wide one.
 class WindowInputTest : public EngineTest {
@@ -97,6 +115,8 @@ class WindowInputTest : public EngineTest {
     popup.AddComponent<Canvas>().sortingOrder = 5;
     AddButton(popup, "Ok", {0, 0}, {200, 100});
     input.SetSizes({1280, 720}, {1280, 720});
+    Controls::Install(engine, {.keyClicks = {{Key::Escape, "Canvas/PauseButton"}},
+                               .padButtonClicks = {"Canvas/Wide", "Canvas/PauseButton"}});
   }
 
   void AddButton(GameObject& canvas, const std::string& name, Vector2 at, Vector2 size) {
@@ -106,16 +126,10 @@ class WindowInputTest : public EngineTest {
     object.AddComponent<Button>().AddListener([name] { journal.Add(name); });
   }
 
-  void Send(const SDL_Event& event) { input.Handle(event, engine); }
-  void Frame() {
-    input.Frame();
-    engine.Frame(kFrame);
-  }
+  void Send(const SDL_Event& event) { input.Handle(event); }
+  void Frame() { engine.Frame(kFrame); }
 
-  WindowBindings bindings{.keyClicks = {{Key::Escape, "Canvas/PauseButton"}},
-                          .focusLostClick = "",
-                          .padButtonClicks = {"Canvas/Wide", "Canvas/PauseButton"}};
-  WindowInput input{bindings, nullptr};
+  WindowInput input{nullptr};
 };
 
 TEST_F(WindowInputTest, AFingerClicksTheButtonItLandedAndLiftedOnFromTheTopCanvas) {
@@ -174,32 +188,44 @@ TEST_F(WindowInputTest, TheMouseIsFingerZeroAndTouchesAreFingersFromOne) {
   EXPECT_EQ(FingerTouch(0)->position, (Vector2{600, 200}));
 }
 
-TEST_F(WindowInputTest, KeysReachTheGameAndTheirBindingsAndStandInForTheStickAndADrag) {
+// What keys and pad buttons stand for is the controls' mapping, the same as for a script: the
+// window only has to hand them over.
+TEST_F(WindowInputTest, KeysAndTheGamepadReachTheGameThroughTheOneMapping) {
   Send(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
   Send(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, true));  // the key's auto-repeat
   EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
-  EXPECT_EQ(journal.Take(), (std::vector<std::string>{"PauseButton"}));
   Send(KeyEvent(SDL_KEYUP, SDL_SCANCODE_ESCAPE));
+  Frame();
+  EXPECT_EQ(journal.Take(), (std::vector<std::string>{"PauseButton"}));
 
+  // Space jumps, held or pressed and let go between two frames.
+  const JumpCounter& counter = CreateObject("Jumps").AddComponent<JumpCounter>();
   Send(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+  Frame();
   EXPECT_TRUE(VirtualInput::GetButton("Jump"));
   Send(KeyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE));
-  EXPECT_FALSE(VirtualInput::GetButton("Jump"));
-
-  // A turns as a finger dragged left would: it lands, then moves 8 pixels a frame.
-  Send(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A));
-  EXPECT_TRUE(Input::GetKey(Key::A));
   Frame();
-  ASSERT_TRUE(FingerTouch(WindowInput::kTurnFinger));
-  EXPECT_FALSE(Ui::IsOverControl(FingerTouch(WindowInput::kTurnFinger)->position));
-  input.Frame();
-  EXPECT_EQ(FingerTouch(WindowInput::kTurnFinger)->phase, TouchPhase::Moved);
-  EXPECT_EQ(FingerTouch(WindowInput::kTurnFinger)->deltaPosition, (Vector2{-8, 0}));
-  engine.Frame(kFrame);
-  Send(KeyEvent(SDL_KEYUP, SDL_SCANCODE_A));
-  input.Frame();
-  EXPECT_EQ(FingerTouch(WindowInput::kTurnFinger)->phase, TouchPhase::Ended);
-  engine.Frame(kFrame);
+  EXPECT_FALSE(VirtualInput::GetButton("Jump"));
+  Send(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+  Send(KeyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE));
+  Frame();
+  Frame();
+  EXPECT_EQ(counter.jumps, 2);
+
+  // D drags the turning finger right, A left, as far in a frame as the controls say.
+  for (const auto& [code, sense] : {std::pair{SDL_SCANCODE_D, 1.f}, {SDL_SCANCODE_A, -1.f}}) {
+    Send(KeyEvent(SDL_KEYDOWN, code));
+    Frame();
+    ASSERT_TRUE(FingerTouch(Controls::kTurnFinger));
+    EXPECT_FALSE(Ui::IsOverControl(FingerTouch(Controls::kTurnFinger)->position));
+    const float landed = FingerTouch(Controls::kTurnFinger)->position.x;
+    Frame();
+    EXPECT_NEAR(FingerTouch(Controls::kTurnFinger)->position.x - landed,
+                sense * Controls::kTurnPixelsPerSecond * kFrame, 0.01);
+    Send(KeyEvent(SDL_KEYUP, code));
+    Frame();
+    EXPECT_FALSE(FingerTouch(Controls::kTurnFinger)) << "let go, the finger lifts";
+  }
 
   // The gamepad: the left stick is the on-screen stick, the right one turns, A and B tap.
   Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768));
@@ -211,13 +237,19 @@ TEST_F(WindowInputTest, KeysReachTheGameAndTheirBindingsAndStandInForTheStickAnd
   EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Horizontal"), 0.5f);
   Send(PadAxis(SDL_CONTROLLER_AXIS_RIGHTX, 32767));
   Frame();
-  input.Frame();
-  EXPECT_EQ(FingerTouch(WindowInput::kTurnFinger)->deltaPosition, (Vector2{8, 0}));
+  ASSERT_TRUE(FingerTouch(Controls::kTurnFinger));
+  const float landed = FingerTouch(Controls::kTurnFinger)->position.x;
+  Frame();
+  EXPECT_NEAR(FingerTouch(Controls::kTurnFinger)->position.x - landed, 8, 0.01) << "turns right";
   Send(PadButton(SDL_CONTROLLER_BUTTON_A, true));
   Send(PadButton(SDL_CONTROLLER_BUTTON_A, false));
   Send(PadButton(SDL_CONTROLLER_BUTTON_B, true));
   Send(PadButton(SDL_CONTROLLER_BUTTON_X, true));  // bound to nothing here
+  Frame();
   EXPECT_EQ(journal.Take(), (std::vector<std::string>{"Wide", "PauseButton"}));
+  Send(PadButton(SDL_CONTROLLER_BUTTON_Y, true));
+  Frame();
+  EXPECT_TRUE(VirtualInput::GetButton("Jump"));
 }
 
 // A gamepad as SDL reports a real one: plugged in, opened, moved and pressed, then pulled out.
@@ -239,15 +271,20 @@ TEST_F(WindowInputTest, APluggedInGamepadDrivesTheStickAndTapsTheBoundButtons) {
   SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
   SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
   pump();
+  Frame();
   EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Vertical"), 1);
   EXPECT_EQ(journal.Take(), (std::vector<std::string>{"Wide"}));
   SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
   SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_Y, 1);
   pump();
+  Frame();
   EXPECT_TRUE(VirtualInput::GetButton("Jump"));
 
   SDL_JoystickDetachVirtual(device);
   pump();
+  Frame();
+  EXPECT_FALSE(VirtualInput::GetButton("Jump")) << "what a pulled-out pad held is let go";
+  EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Vertical"), 0);
   EXPECT_EQ(SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device)), nullptr);
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -262,12 +299,11 @@ TEST_F(WindowInputTest, LosingFocusLetsGoOfEverythingHeld) {
   Frame();
 
   input.LetGo();
-  input.Frame();
+  Frame();
   EXPECT_FALSE(Input::GetKey(Key::W));
   EXPECT_FALSE(VirtualInput::GetButton("Jump"));
   EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Horizontal"), 0);
-  for (int i = 0; i < Input::TouchCount(); ++i)
-    EXPECT_EQ(Input::GetTouch(i).phase, TouchPhase::Ended) << Input::GetTouch(i).fingerId;
+  EXPECT_EQ(Input::TouchCount(), 0) << "every finger has lifted, the turning keys' one too";
   // The mouse's release comes to the window after it is back; it taps nothing.
   Send(Mouse(SDL_MOUSEBUTTONUP, 1230, 50));
   EXPECT_TRUE(journal.Take().empty());
@@ -324,7 +360,8 @@ TEST_F(WindowRunTest, AScriptPlaysAtItsRealTimesAndTheReportIsWritten) {
   // The mission page shows once the level has loaded, after about a second; a click before that
   // taps nothing, so the script taps until one lands.
   std::ofstream(dir / "steps.json") << R"([{"at": 1.5, "click": "MissionPage/Start"},
-      {"at": 2.0, "click": "MissionPage/Start"}, {"at": 2.5, "click": "MissionPage/Start"}])";
+      {"at": 2.0, "click": "MissionPage/Start"}, {"at": 2.5, "click": "MissionPage/Start"},
+      {"at": 60, "press": "Space"}])";
   const auto report = dir / "report.json";
   const Outcome run = RunWindow("--level 4 --dino 1 --frames 200 --script " +
                                 (dir / "steps.json").string() + " --report " + report.string());
@@ -336,7 +373,14 @@ TEST_F(WindowRunTest, AScriptPlaysAtItsRealTimesAndTheReportIsWritten) {
   ASSERT_TRUE(r.is_object()) << text;
   EXPECT_EQ(r["frames"], 200);
   EXPECT_EQ(r["level"]["isGameStarted"], true) << text;
-  EXPECT_EQ(r["appPaused"], true) << "the run ends as the app going away";
+  EXPECT_EQ(r["appPaused"], false) << "as the last frame had it: playing";
+  const auto& log = r["log"];
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                          [](const nlohmann::json& line) {
+                            return line.get<std::string>().find("step 4 (\"press\" at 60 s)") !=
+                                   std::string::npos;
+                          }))
+      << "the step after the end is named: " << log.dump();
 }
 
 // A new player's way through the window, as in the README: the tutorial's city level, walked

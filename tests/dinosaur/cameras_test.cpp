@@ -1,18 +1,24 @@
-// The cameras of a level run and the gun: drag fingers turning the dinosaur, the control finger
-// that never does, the drag's decay, the aim clamps, the close-up camera's random side, and
-// shots alternating between the muzzles.
+// The cameras of a level run and the gun: drag fingers turning the dinosaur the same at every
+// frame rate and never while it is dead or paused, the control finger that never does, the aim's
+// sense and clamps, the sights that meet what is on the street, the close-up camera's random side,
+// and shots alternating between the muzzles.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
+#include "content/vehicles.h"
 #include "dinosaur/camera_rig.h"
 #include "dinosaur/gun_controller.h"
 #include "dinosaur/player_controller.h"
+#include "dinosaur/vehicle_blast.h"
 #include "hostiles/object_pools.h"
 #include "level/game_manager_handler.h"
 #include "level/level_fixture.h"
 #include "platform/input.h"
+#include "platform/time.h"
+#include "population/ai_controller.h"
 
 namespace Stompvale {
 namespace {
@@ -25,40 +31,144 @@ class Cameras : public LevelFixture {
   static constexpr Vector2 kMiddle{640, 360};
   static constexpr Vector2 kStick{160, 560};
 
-  // Runs frames until the frame after the next takes a physics step: a drag's delta, seen in a
-  // frame, is read by the next step, and a frame without one lets the next frame overwrite it.
-  void UntilTheSecondFrameSteps() {
-    constexpr int64_t kStep = 20000, kFrameMicros = 16667;
-    const auto secondSteps = [this] {
-      const Engine::Clock& c = engine->GetClock();
-      int64_t physics = c.physicsMicros;
-      const int64_t game = c.gameMicros + kFrameMicros;
-      while (physics + kStep <= game)
-        physics += kStep;
-      return physics + kStep <= game + kFrameMicros;
-    };
-    while (!secondSteps())
+  // The street straight ahead of the dinosaur, `metres` from it.
+  Vector3 Ahead(float metres) {
+    const Vector3 at = Dino().Tf().Position() + Dino().Tf().Forward() * metres;
+    RaycastHit ground;
+    if (!Physics::Raycast(at + Vector3{0, 40, 0}, {0, -1, 0}, ground)) return at;
+    return ground.point;
+  }
+  GameObject* UnderTheSights() {
+    RaycastHit hit;
+    const Ray sights = Rig().Cam->ViewportPointToRay(Rig().RayVector);
+    return Physics::Raycast(sights, hit) ? hit.Object() : nullptr;
+  }
+  // Takes the aim to its lowest, then raises it a pixel a frame, as a player's finger would,
+  // until the sights rest on `target`, and shoots there with the HUD's button.
+  bool ShootAt(const GameObject& target) {
+    Input::SetTouch(1, kMiddle);
+    Frames(1);
+    Input::SetTouch(1, kMiddle + Vector2{0, 300});
+    Frames(3);
+    Input::ReleaseTouch(1);
+    Seconds(1.5);  // the rig settles at the low aim
+    Vector2 finger = kMiddle + Vector2{0, 300};
+    Input::SetTouch(1, finger);
+    Frames(1);
+    bool shot = false;
+    for (int i = 0; i < 300 && !shot; ++i) {
+      finger.y -= 1;
+      Input::SetTouch(1, finger);
       Frames(1);
+      if (UnderTheSights() == &target) {
+        Run().ShootButtonClick();
+        shot = true;
+      }
+    }
+    Input::ReleaseTouch(1);
+    Frames(1);
+    return shot;
   }
 };
 
-TEST_F(Cameras, ADragTurnsTheDinosaurByATenthOfItsPixelsThenFadesOut) {
+TEST_F(Cameras, ADragTurnsTheDinosaurByATenthOfItsPixelsAndNoMore) {
   Play(4);
   StartRun();
   const float heading = Dino()._rotation.y;
   Input::SetTouch(1, kMiddle);
   Frames(1);
-  UntilTheSecondFrameSteps();
   Input::SetTouch(1, kMiddle + Vector2{100, 0});  // 100 pixels to the right: a right turn
   Frames(1);
   EXPECT_EQ(Rig().touchValue.x, -100);
-  Frames(1);
-  // A tenth in the first step after the drag; the next frame sees the finger stand still.
+  Frames(2);  // at 60 frames a second, two frames in a row always hold a physics step
   EXPECT_NEAR(Dino()._rotation.y, heading + 10, 1e-4);
   Input::ReleaseTouch(1);
   Frames(1);
   EXPECT_EQ(Rig().touchValue, Vector2::zero);
   EXPECT_EQ(Rig().dragFingureId, -1);
+  Frames(10);
+  EXPECT_NEAR(Dino()._rotation.y, heading + 10, 1e-4);
+}
+
+TEST_F(Cameras, TheSameDragTurnsTheSameAtEveryFrameRate) {
+  struct Case {
+    double fps;
+    bool flick;  // lifted in the frame after the last move, before a step could see it
+  };
+  for (const Case c : {Case{30, false}, Case{60, false}, Case{120, false}, Case{144, false},
+                       Case{30, true}, Case{120, true}, Case{144, true}}) {
+    Play(4);
+    StartRun();
+    const float heading = Dino()._rotation.y;
+    const double frame = 1 / c.fps;
+    Input::SetTouch(1, kMiddle);
+    engine->Frame(frame);
+    for (int i = 1; i <= 8; ++i) {  // 200 pixels to the right, 25 a frame
+      Input::SetTouch(1, kMiddle + Vector2{25.0f * float(i), 0});
+      engine->Frame(frame);
+    }
+    if (!c.flick) {
+      for (int i = 0; i < 5; ++i)
+        engine->Frame(frame);
+    }
+    Input::ReleaseTouch(1);
+    for (int i = 0; i < 10; ++i)
+      engine->Frame(frame);
+    EXPECT_NEAR(Dino()._rotation.y, heading + 20, 1e-3) << c.fps << " fps, flick " << c.flick;
+  }
+}
+
+// A finger held through a death and the revive turns the dinosaur only by what it moved while
+// the dinosaur was alive.
+TEST_F(Cameras, ADragWhileDeadOrPausedNeverTurnsTheDinosaur) {
+  const struct {
+    const char* name;
+    std::function<void(PlayerController&)> stop, go;
+  } cases[] = {
+      {"dead", [](PlayerController& d) { d.DecreasePlayerHealth(d.Health); },
+       [](PlayerController& d) { d.ResumePlayerDino(); }},
+      {"paused", [](PlayerController&) { Time::SetScale(0); },
+       [](PlayerController&) { Time::SetScale(1); }},
+  };
+  for (const auto& c : cases) {
+    Play(4);
+    StartRun();
+    const float heading = Dino()._rotation.y;
+    Input::SetTouch(1, kMiddle);
+    Frames(1);
+    c.stop(Dino());
+    for (int i = 1; i <= 10; ++i) {  // 300 pixels to the right meanwhile
+      Input::SetTouch(1, kMiddle + Vector2{30.0f * float(i), 0});
+      Frames(1);
+    }
+    Seconds(1);
+    EXPECT_EQ(Dino()._rotation.y, heading) << c.name;
+    c.go(Dino());
+    Frames(3);
+    EXPECT_EQ(Dino()._rotation.y, heading) << c.name;
+    Input::SetTouch(1, kMiddle + Vector2{350, 0});
+    Frames(3);
+    EXPECT_NEAR(Dino()._rotation.y, heading + 5, 1e-4) << c.name;
+    Input::ReleaseTouch(1);
+    Frames(1);
+  }
+}
+
+TEST_F(Cameras, DraggingUpRaisesTheAimAndDraggingDownLowersIt) {
+  Play(4, true, false, 8);
+  StartRun();
+  Frames(2);
+  ASSERT_EQ(Rig().targetLookAtOffset.y, Rig().MinRot);
+  const float low = Rig().targetLookAtOffset.y;
+  Input::SetTouch(1, kMiddle);
+  Frames(1);
+  Input::SetTouch(1, kMiddle - Vector2{0, 40});  // up the screen: screen y runs down
+  Frames(3);
+  EXPECT_NEAR(Rig().targetLookAtOffset.y, low + 5, 1e-4);  // 1.25 a tenth of 40 pixels
+  Input::SetTouch(1, kMiddle - Vector2{0, 24});
+  Frames(3);
+  EXPECT_NEAR(Rig().targetLookAtOffset.y, low + 3, 1e-4);
+  Input::ReleaseTouch(1);
 }
 
 TEST_F(Cameras, AFingerThatLandsOnTheJoystickNeverTurnsTheDinosaur) {
@@ -121,6 +231,36 @@ TEST_F(Cameras, TheAimHeightStaysInsideTheModesBoundsAndOnlyAGunMovesIt) {
   EXPECT_EQ(Rig().targetLookAtOffset.y, aim);
 }
 
+TEST_F(Cameras, TheSightsMeetAParkedCarAndAStandingPersonFromEitherMode) {
+  struct Case {
+    int dino;
+    bool shootMode;
+  };
+  for (const Case c : {Case{8, false}, Case{8, true}, Case{9, false}, Case{9, true}}) {
+    Play(4, true, false, c.dino);
+    if (GameObject* cars = engine->Find("ParkedCars")) cars->SetActive(false);
+    StartRun();
+    if (c.shootMode) Rig().ChangeCameraMode();
+    Seconds(2);
+    GameObject& car =
+        Instantiate(CarTemplate(Color::Hex(0xaa3333)), Ahead(32), Dino().Tf().Rotation());
+    GameObject& person = CreateObject("Standing");
+    person.SetTag("CityAI");
+    person.AddComponent<BoxCollider>().SetSize({0.6f, 1.8f, 0.6f});
+    AI::AIController& health = person.AddComponent<AI::AIController>();
+    person.Tf().SetPosition(Ahead(48) + Vector3{0, 0.9f, 0});
+    Frames(2);
+
+    const std::string what = std::to_string(c.dino) + (c.shootMode ? " shoot mode" : " normal");
+    ASSERT_TRUE(ShootAt(car)) << what;
+    Seconds(5);  // the bullet's flight
+    EXPECT_LT(car.GetComponent<VehicleBlast>()->health, 10) << what;
+    ASSERT_TRUE(ShootAt(person)) << what;
+    Seconds(6);
+    EXPECT_LT(health.health, 100) << what;
+  }
+}
+
 TEST_F(Cameras, TheCloseUpTakesARandomSideThatIsNeverFive) {
   Play(4);
   std::set<float> seen;
@@ -164,6 +304,28 @@ TEST_F(Cameras, AnEmptyBulletPoolFiresNothing) {
   const int before = gun.count;
   gun.Fire(hit);
   EXPECT_EQ(gun.count, before);
+}
+
+TEST_F(Cameras, TheGunHoldsItsFireUntilTheRunStarts) {
+  Play(4, true, false, 8);
+  Run().shootType = GameManagerHandler::AutoShoot;
+  Seconds(3);
+  GameObject& tank = CreateObject("Tank");
+  tank.SetTag("Tank");
+  tank.AddComponent<BoxCollider>().SetSize({30, 30, 1});
+  const auto underTheSights = [&] {
+    const Ray sights = Rig().Cam->ViewportPointToRay(Rig().RayVector);
+    tank.Tf().SetPosition(sights.GetPoint(40));
+    tank.Tf().SetForward(sights.direction);
+  };
+  underTheSights();
+  const int muzzle = GunController::Instance->count;
+  Seconds(8);  // the mission page is up: aim time must not even count
+  EXPECT_EQ(GunController::Instance->count, muzzle);
+  StartRun();
+  underTheSights();
+  Seconds(5.5);
+  EXPECT_NE(GunController::Instance->count, muzzle);
 }
 
 TEST_F(Cameras, AutomaticFireWaitsForFiveSecondsOfAimAndAWallOnlyPausesTheCount) {

@@ -1,5 +1,6 @@
 // The dinosaur in a real city level: walking and running, what comes in reach, eating, crushing,
-// throwing, damage, and the tutorial steps it drives.
+// throwing, each action finishing on what it started with, damage and death, and the tutorial
+// steps it drives.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,13 @@ class Dinosaur : public LevelFixture {
   void ClearStreets() {
     if (GameObject* cars = engine->Find("ParkedCars")) cars->SetActive(false);
   }
+  // A car of the streets, as the map parks them, in the grab zone.
+  GameObject& CarInReach() {
+    GameObject& car = InReach("CarObject", 1200);
+    car.AddComponent<VehicleBlast>();
+    return car;
+  }
+  int CarsWrecked() { return TargetManager::Instance->FindTarget(Kind::Vehicles)->collectedCount; }
   float Speed(int frames) {
     const Vector3 from = Dino().Tf().Position();
     Frames(frames);
@@ -82,6 +90,44 @@ TEST_F(Dinosaur, TakesDamageDiesOnceAndRevivesWithHalfItsHealth) {
   Dino().Health = 80;
   Dino().ResumePlayerDino();
   EXPECT_EQ(Dino().Health, 80);
+}
+
+TEST_F(Dinosaur, ADeadDinosaurNeitherWalksNorJumpsNorActs) {
+  Play(4);
+  ClearStreets();
+  StartRun();
+  Seconds(0.5);  // on the ground
+  GameObject& car = CarInReach();
+  Frames(6);
+  ASSERT_EQ(Dino().ObjectInReach(), &car);
+  Dino().DecreasePlayerHealth(Dino().Health);
+  Seconds(1.6);  // the fall
+  Animator& animator = *Dino().GetComponent<Animator>();
+  ASSERT_TRUE(animator.IsInState("Dead"));
+  const Vector3 lying = Dino().Tf().Position();
+
+  VirtualInput::SetAxis("Vertical", 1);
+  VirtualInput::SetButton("Jump", true);
+  Input::SetKey(Key::LeftShift, true);
+  Frames(60);
+  VirtualInput::SetButton("Jump", false);
+  for (const Key key : {Key::B, Key::C, Key::T, Key::E}) {
+    Input::SetKey(key, true);
+    Frames(2);
+    Input::SetKey(key, false);
+    Frames(2);
+  }
+  Run().Crash();
+  Run().Throw();
+  Run().Eat();
+  Frames(30);
+  VirtualInput::SetAxis("Vertical", 0);
+  Input::SetKey(Key::LeftShift, false);
+
+  EXPECT_LT(Vector3::Distance(Dino().Tf().Position(), lying), 0.05f);
+  EXPECT_TRUE(animator.IsInState("Dead")) << animator.CurrentStateName();
+  EXPECT_FALSE(Dino().DinoCrashing || Dino().DinoThrowing || Dino().DinoEating);
+  EXPECT_FALSE(car.GetComponent<VehicleBlast>()->Blasted);
 }
 
 TEST_F(Dinosaur, ASoldierOrAJeepTooStrongForItShowsTheUpgradeNotice) {
@@ -171,6 +217,97 @@ TEST_F(Dinosaur, EatingAPersonTakesThreeAndAHalfSecondsAndASoldierFourFifteen) {
     EXPECT_TRUE(HudShown());
     EXPECT_EQ(Dino().ObjectInReach(), nullptr);
   }
+}
+
+// What comes into reach, or is pressed, while an action plays changes nothing about its end.
+TEST_F(Dinosaur, AnActionFinishesOnWhatItStartedWith) {
+  enum class Action { Eat, Crush, Throw };
+  enum class Meanwhile { CarComes, CPressed, TPressed };
+  struct Case {
+    Action action;
+    Meanwhile meanwhile;
+    double seconds;  // until the action is over
+  };
+  for (const Case c :
+       {Case{Action::Eat, Meanwhile::CarComes, 3.6}, Case{Action::Crush, Meanwhile::CarComes, 0.75},
+        Case{Action::Throw, Meanwhile::CarComes, 2.35},
+        Case{Action::Throw, Meanwhile::CPressed, 2.35},
+        Case{Action::Crush, Meanwhile::TPressed, 0.75}}) {
+    const std::string what = std::to_string(int(c.action)) + "/" + std::to_string(int(c.meanwhile));
+    Play(4);
+    ClearStreets();
+    StartRun();
+    GameObject& first = InReach(c.action == Action::Eat ? "CityAI" : "CarObject", 1200);
+    if (c.action == Action::Eat) {
+      first.AddComponent<AI::AIController>();
+    } else {
+      first.AddComponent<VehicleBlast>();
+    }
+    Frames(6);
+    ASSERT_EQ(Dino().ObjectInReach(), &first) << what;
+    if (c.action == Action::Crush) Run().Crash();
+    if (c.action == Action::Throw) Run().Throw();
+    ASSERT_TRUE(Dino().DinoEating || Dino().DinoCrashing || Dino().DinoThrowing) << what;
+    Frames(10);
+
+    GameObject* second = nullptr;
+    if (c.meanwhile == Meanwhile::CarComes) {
+      second = &CarInReach();
+      Frames(6);
+      ASSERT_EQ(Dino().ObjectInReach(), second) << what;
+    } else {
+      const Key key = c.meanwhile == Meanwhile::CPressed ? Key::C : Key::T;
+      Input::SetKey(key, true);
+      Frames(2);
+      Input::SetKey(key, false);
+      EXPECT_FALSE(c.action == Action::Throw ? Dino().DinoCrashing : Dino().DinoThrowing) << what;
+    }
+    Seconds(c.seconds);
+
+    EXPECT_FALSE(Dino().DinoEating || Dino().DinoCrashing || Dino().DinoThrowing) << what;
+    EXPECT_TRUE(HudShown()) << what;
+    if (c.action == Action::Eat) {
+      EXPECT_EQ(TargetManager::Instance->FindTarget(Kind::Humans)->collectedCount, 1) << what;
+    } else {
+      EXPECT_TRUE(first.GetComponent<VehicleBlast>()->Blasted) << what;
+      EXPECT_EQ(first.Tf().Parent(), nullptr) << what;
+    }
+    if (second) {
+      EXPECT_FALSE(second->GetComponent<VehicleBlast>()->Blasted) << what;
+      EXPECT_NE(second->Tf().Parent(), &Zone().Tf()) << what;
+    }
+    EXPECT_EQ(CarsWrecked(), c.action == Action::Eat ? 0 : 1) << what;
+  }
+}
+
+TEST_F(Dinosaur, AThingWithoutABodyCanBeNeitherCrushedNorThrown) {
+  Play(4);
+  ClearStreets();
+  StartRun();
+  GameObject& thing = CreateObject("Bodiless");
+  thing.SetTag("CarObject");
+  thing.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+  thing.Tf().SetPosition(Zone().Tf().Position());
+  Frames(6);
+  ASSERT_EQ(Dino().ObjectInReach(), &thing);
+  const Vector3 zoneInDino = Dino().Tf().InverseTransformPoint(Zone().Tf().Position());
+  Run().Crash();
+  Run().Throw();
+  EXPECT_FALSE(Dino().DinoCrashing);
+  EXPECT_FALSE(Dino().DinoThrowing);
+  Seconds(2.5);
+  EXPECT_EQ(thing.Tf().Parent(), nullptr);
+  EXPECT_TRUE(Vector3::Distance(Dino().Tf().InverseTransformPoint(Zone().Tf().Position()),
+                                zoneInDino) < 1e-3f);
+  // The jaws are still free for a car that has one.
+  GameObject& car = CarInReach();
+  thing.SetActive(false);
+  Frames(6);
+  Run().Throw();
+  EXPECT_TRUE(Dino().DinoThrowing);
+  Seconds(2.35);
+  EXPECT_FALSE(Dino().DinoThrowing);
+  EXPECT_TRUE(car.GetComponent<VehicleBlast>()->Blasted);
 }
 
 TEST_F(Dinosaur, TheTutorialTeachesTheThrowThenTheCrush) {

@@ -45,6 +45,7 @@ class Enemies : public LevelFixture {
   void SetUp() override {
     LevelFixture::SetUp();
     Play(4);
+    StartRun();  // kills count only in a started run
   }
   static int Score() { return Profile().Score(); }
   static PlayerController& Dino() { return *PlayerController::Instance; }

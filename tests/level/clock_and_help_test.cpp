@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "dinosaur/player_controller.h"
 #include "level/help_manager.h"
 #include "level/level_fixture.h"
 #include "level/mission_panal.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 
 namespace Stompvale {
 namespace {
@@ -145,6 +148,37 @@ class HelpPanel : public LevelFixture {
     EXPECT_NEAR(actual.y, expected.y, 0.1f) << label;
     EXPECT_NEAR(actual.z, expected.z, 0.1f) << label;
   }
+  static bool Shown(const GameObject& object) { return object.ActiveInHierarchy(); }
+  // Where an element of the 1280 by 720 layout lies, from its rectangle.
+  static UiBounds Bounds(const GameObject& object) {
+    return object.GetComponent<UiRect>()->CanvasBounds();
+  }
+  static bool Overlap(const UiBounds& a, const UiBounds& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  }
+  // The parked car `index` put on the ground in front of the dinosaur, in its reach.
+  void ParkedCarInReach(int index) {
+    GameObject* car = engine->Find("ParkedCars/Car" + std::to_string(index));
+    ASSERT_NE(car, nullptr) << "parked car " << index;
+    const Vector3 zone = PlayerController::Instance->_ObjectCrash->Tf().Position();
+    car->Tf().SetPosition({zone.x, 0.05f, zone.z});
+  }
+  // The first level's lessons as a player follows them, up to the crush lesson: a car comes
+  // into reach and is thrown, then another comes into reach.
+  void ThrowAndReachTheSecondCar() {
+    ASSERT_EQ(GlobalVaribales::HelpCount, 0);
+    ParkedCarInReach(0);
+    Frames(6);
+    ASSERT_EQ(GlobalVaribales::HelpCount, 1);
+    EXPECT_EQ(Help().HelpText->text, Help().helpProperties.at(1).HelpText);
+    Click("Canvas/ThrowButton");
+    Seconds(2.5);
+    ASSERT_EQ(GlobalVaribales::HelpCount, 2);
+    ParkedCarInReach(1);
+    Frames(6);
+    ASSERT_EQ(GlobalVaribales::HelpCount, 3);
+    EXPECT_EQ(Help().HelpText->text, Help().helpProperties.at(2).HelpText);
+  }
 };
 
 TEST_F(HelpPanel, LevelOneShowsTheWalkStepWithItsArrowSwingingInRealTime) {
@@ -226,6 +260,104 @@ TEST_F(HelpPanel, EachStepShowsItsTextAndOnlyTheArrowItAsksFor) {
   EXPECT_EQ(Help().HelpText->text, "");
   EXPECT_FALSE(Arrow().ActiveSelf());
   EXPECT_TRUE(Help().Owner().ActiveInHierarchy());  // the panel itself stays
+}
+
+// Failed in the middle of its crush lesson, the first level is entered again by each way off
+// the failed page (the pause button stays hidden while the tutorial runs): a counter left at
+// that lesson would show neither the throw nor the crush button.
+TEST_F(HelpPanel, ComingBackToLevelOneStartsItsLessonsFromTheFirst) {
+  struct Case {
+    const char* way;
+    bool throughMenu;  // it leads to a menu whose Play opens the level
+  };
+  for (const Case c : {Case{"LevelFailPage/Home", true}, Case{"LevelFailPage/Upgrade", true},
+                       Case{"LevelFailPage/Retry", false}}) {
+    SCOPED_TRACE(c.way);
+    Play(1, false);
+    StartRun();
+    ASSERT_NO_FATAL_FAILURE(ThrowAndReachTheSecondCar());
+    ASSERT_EQ(TargetManager::Instance->allTargets.at(0).collectedCount, 1);
+    Clock().TargetTime = 0.01f;  // offline: running out fails the level
+    Seconds(1);
+    Click(c.way);
+    Seconds(1.2);
+    if (c.throughMenu) {
+      ASSERT_NE(Scenes::ActiveName(), SceneNames::CityLevels);
+      Click("MenuCanvas/Play");
+      Seconds(1.2);
+    }
+    ASSERT_EQ(Scenes::ActiveName(), SceneNames::CityLevels);
+    ASSERT_EQ(Profile().SelectedLevel, 1);
+    EXPECT_EQ(GlobalVaribales::HelpCount, 0);
+    EXPECT_EQ(Help().HelpText->text, Help().helpProperties.at(0).HelpText);
+    EXPECT_TRUE(Arrow().ActiveSelf());
+
+    // And the level can be won by following its lessons again.
+    StartRun();
+    ASSERT_NO_FATAL_FAILURE(ThrowAndReachTheSecondCar());
+    Click("Canvas/CrashButton");
+    Seconds(1);
+    EXPECT_EQ(TargetManager::Instance->allTargets.at(0).collectedCount, 2);
+    EXPECT_TRUE(TargetManager::Instance->isLevelFinished);
+  }
+}
+
+TEST_F(HelpPanel, ItsTextAndArrowsStayClearOfThePageAndTheControls) {
+  Play(1, false);
+  ASSERT_TRUE(IsOpen(Pages().MissionTargetCanvas));
+  const Vector2 pageSize = Pages().MissionTargetCanvas->BG->GetComponent<UiRect>()->size;
+  const UiBounds page{pageSize * -0.5f, pageSize * 0.5f};
+  const UiBounds text = Bounds(Help().HelpText->Owner());
+  EXPECT_TRUE(Shown(Help().HelpText->Owner()));
+  EXPECT_FALSE(Overlap(text, page)) << "the first screen shows the mission page over the HUD";
+  const UiBounds screen{{-640, -360}, {640, 360}};
+  for (GameObject* control : {&*Run().JoyStick, &*Run().CrashButton, &*Run().ThrowButton,
+                              &*Run().EatButton, &*Run().ShootButton}) {
+    EXPECT_FALSE(Overlap(text, Bounds(*control))) << control->Name();
+  }
+
+  // The arrow of each lesson stays on screen and never lies on the button it points at.
+  const Vector2 arrowSize = Arrow().GetComponent<UiRect>()->size;
+  const struct {
+    int step;
+    GameObject* button;
+  } lessons[] = {{0, nullptr}, {1, &*Run().ThrowButton}, {2, &*Run().CrashButton}};
+  for (const auto& lesson : lessons) {
+    const HelpProperties& p = Help().helpProperties.at(std::size_t(lesson.step));
+    ASSERT_TRUE(p.IsArrowRequired);
+    const bool across = std::abs(std::abs(p.ArrowRotation) - 90) < 1;
+    const Vector2 half = (across ? Vector2{arrowSize.y, arrowSize.x} : arrowSize) * 0.5f;
+    for (const Vector3 at : {p.IntialArrowPosition, p.EndingArrowPosition}) {
+      const UiBounds arrow{Vector2{at.x, at.y} - half, Vector2{at.x, at.y} + half};
+      const std::string label = "step " + std::to_string(lesson.step);
+      EXPECT_TRUE(screen.Contains(arrow.min) && screen.Contains(arrow.max)) << label;
+      if (lesson.button) {
+        EXPECT_FALSE(Overlap(arrow, Bounds(*lesson.button))) << label;
+      }
+    }
+  }
+  const Color arrow = Arrow().GetComponent<Image>()->color;
+  const Color crush = Run().CrashButton->GetComponent<Image>()->color;
+  EXPECT_GT(std::abs(arrow.r - crush.r) + std::abs(arrow.g - crush.g) + std::abs(arrow.b - crush.b),
+            0.5f)
+      << "the crush lesson's arrow must stand out from the button";
+}
+
+TEST_F(HelpPanel, EachThemeWalksTheDinosaurIntoItsOwnPlace) {
+  const struct {
+    int level;
+    const char* place;
+  } themes[] = {{1, "city"}, {2, "desert"}, {3, "seaside"}};
+  for (const auto& theme : themes) {
+    Play(theme.level, false);
+    const std::string& walk = Help().helpProperties.at(0).HelpText;
+    EXPECT_NE(walk.find(theme.place), std::string::npos) << walk;
+    for (const auto& other : themes) {
+      if (other.level != theme.level) {
+        EXPECT_EQ(walk.find(other.place), std::string::npos) << walk;
+      }
+    }
+  }
 }
 
 TEST_F(HelpPanel, AfterTheTutorialNoLevelShowsIt) {

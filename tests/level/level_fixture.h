@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "level/game_manager_handler.h"
@@ -22,9 +23,11 @@ class LevelFixture : public SaveFixture {
  protected:
   static constexpr double kFrame = 1.0 / 60;
 
-  // Starts the app, then opens `level` with dinosaur `dino` straight in its theme scene. With
-  // `tutorialDone` the save says the tutorial is over, as it is for every level after it.
+  // Starts the app on a fresh save, then opens `level` with dinosaur `dino` straight in its theme
+  // scene. With `tutorialDone` the save says the tutorial is over, as it is for every level after
+  // it. The run saves as it ends, so each Play forgets what an earlier one wrote.
   void Play(int level, bool tutorialDone = true, bool online = false, int dino = 1) {
+    ForgetSave();
     Start();
     if (tutorialDone) {
       Record().HelpValue = 1;
@@ -35,6 +38,14 @@ class LevelFixture : public SaveFixture {
     GlobalVaribales::Instance->SelectedDino = dino;
     ASSERT_TRUE(engine->LoadScene(GlobalVaribales::Instance->ReturnGamePlayScene()));
     Frames(2);
+  }
+  // Removes the save file with its backup and every copy kept beside it.
+  void ForgetSave() {
+    engine.reset();
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      if (entry.path().filename().string().starts_with("GameData.dat"))
+        std::filesystem::remove(entry.path());
+    }
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i)

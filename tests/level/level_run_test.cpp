@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "dinosaur/player_controller.h"
 #include "level/help_manager.h"
 #include "level/level_complete.h"
@@ -9,6 +13,7 @@
 #include "level/level_manager_handler.h"
 #include "level/mission_panal.h"
 #include "platform/audio.h"
+#include "platform/joystick.h"
 #include "platform/native.h"
 #include "platform/settings.h"
 
@@ -26,6 +31,33 @@ class LevelRun : public LevelFixture {
   }
   LevelManagerHandler::LevelDetails& Entry() {
     return LevelManagerHandler::instance->LevelDetail[std::size_t(Profile().LevelPrefabIndex)];
+  }
+  static void Die() { Run().CurrentPlayer->DecreasePlayerHealth(1000); }
+  // A tap that may land on nothing: whether the button took it.
+  bool Tap(const std::string& path) {
+    GameObject* object = engine->Find(path);
+    Button* button = object ? object->GetComponent<Button>() : nullptr;
+    return button && button->Click();
+  }
+  // The end pages open now, or how the clock stands when none is.
+  static std::string Outcome() {
+    const std::pair<const Ref<PageAnimation>*, const char*> ends[] = {
+        {&Pages().ResumePageCanvas, "revive"},
+        {&Pages().LevelFailCanvas, "failed"},
+        {&Pages().BeforeLevelCompleteCanvas, "free cash"},
+        {&Pages().LevelCompleteCanvas, "complete"},
+        {&Pages().TutorialCompletedCanvas, "tutorial complete"}};
+    std::string open;
+    for (const auto& [page, name] : ends) {
+      if (IsOpen(*page)) open += open.empty() ? name : std::string(" + ") + name;
+    }
+    if (!open.empty()) return open;
+    return Clock().StartTimer ? "running" : "stopped";
+  }
+  // The save record as the file on disk holds it now.
+  nlohmann::json SavedRecord() {
+    const std::string text = GameDataHandler::Instance->getLocalGameData(SavePath());
+    return text.empty() ? nlohmann::json() : nlohmann::json::parse(text);
   }
 };
 
@@ -234,10 +266,13 @@ TEST_F(LevelRun, TheSoundSwitchPausesEverySoundAndIsSaved) {
 
 TEST_F(LevelRun, TheGunControlsAreThereOnlyForADinosaurWithAGun) {
   Play(4, true, false, 1);
+  StartRun();
   EXPECT_FALSE(Run().ShootButton->ActiveSelf());
   EXPECT_FALSE(Run().WeaponTarget->ActiveSelf());
   Play(4, true, false, 8);
   EXPECT_TRUE(Run().CurrentPlayer->WithGun);
+  EXPECT_FALSE(Run().ShootButton->ActiveSelf());  // not before Start
+  StartRun();
   EXPECT_TRUE(Run().ShootButton->ActiveSelf());
   EXPECT_TRUE(Run().WeaponTarget->ActiveSelf());
 }
@@ -318,6 +353,264 @@ TEST_F(LevelRun, TheFreeCashPageBringsTheSharePromptAfterLevelFour) {
   Pages().BeforeLevelComplete(false);
   EXPECT_TRUE(IsOpen(Pages().SharePopup));
   EXPECT_FALSE(Pages().BeforeLevelCompleteCanvas->IsActive);
+}
+
+// ---- the run's edges ----
+
+TEST_F(LevelRun, NothingOfTheLevelRunsUntilStartAndStartWorksOnce) {
+  Play(4);
+  PlayerController& dino = *Run().CurrentPlayer;
+  const Vector3 start = dino.Tf().Position();
+  VirtualInput::SetAxis("Vertical", 1);
+  Seconds(1.5);
+  EXPECT_EQ(dino.Tf().Position(), start);
+  EXPECT_FALSE(Run().JoyStick->ActiveSelf());
+  GameObject* car = GameObject::FindWithTag("CarObject");
+  ASSERT_NE(car, nullptr);
+  dino._ObjectCrash->Object = car;  // as if it had walked up to it
+  Run().Crash();
+  Run().Throw();
+  EXPECT_FALSE(dino.DinoCrashing || dino.DinoThrowing);
+  dino._ObjectCrash->Object = nullptr;
+  WinLevelFour();
+  EXPECT_EQ(Profile().Score(), 0);
+  EXPECT_EQ(MissionPanal::Instance->MissionTexts[Kind::Humans]->text, "0/5");
+  EXPECT_FALSE(Run().IsInvoking("ShowLevelComplete"));
+  EXPECT_EQ(Clock().TargetTime, 150);
+
+  Click("MissionPage/Start");
+  EXPECT_TRUE(Run().JoyStick->ActiveSelf());
+  Seconds(0.3);
+  EXPECT_GT(Vector3::Distance(dino.Tf().Position(), start), 0.5f);
+  VirtualInput::SetAxis("Vertical", 0);
+  WinLevelFour();
+  EXPECT_EQ(Profile().Score(), 600);
+  // The mission page is still sliding out: a second tap on Start must not set the stopped clock
+  // going again, or it would fail the won level when it ran out.
+  EXPECT_TRUE(Tap("MissionPage/Start"));
+  EXPECT_FALSE(Clock().StartTimer);
+  Seconds(2.1);
+  EXPECT_EQ(Outcome(), "complete");
+}
+
+TEST_F(LevelRun, EveryPayingButtonPaysOncePerOpeningOfItsPage) {
+  struct Case {
+    const char* button;
+    std::function<void()> open;  // opens the button's page, with the cash before at 1000
+    bool secondTapLands;         // the page is still there, sliding out
+    int paid;
+  };
+  const Case cases[] = {
+      {"FreeCashPage/Continue",
+       [this] {
+         WinLevelFour();
+         Seconds(2.1);
+       },
+       true, 2600},  // the level's reward, 600 points and the 2000 bonus
+      {"FreeCashPage/Claim",
+       [this] {
+         WinLevelFour();
+         Seconds(2.1);
+       },
+       false, 500},
+      {"RevivePage/ReviveCash",
+       [this] {
+         Die();
+         Seconds(2.1);
+       },
+       true, -500},
+  };
+  for (const Case& c : cases) {
+    Play(4, true, true);
+    StartRun();
+    Profile().AddCash(1000, true);
+    c.open();
+    Seconds(1);  // the page's buttons are revealed
+    const int before = Profile().GetCoins();
+    Click(c.button);
+    Frames(5);
+    EXPECT_EQ(Tap(c.button), c.secondTapLands) << c.button;
+    Seconds(1);
+    EXPECT_EQ(Profile().GetCoins() - before, c.paid) << c.button;
+  }
+  // After the paid revive the run goes on.
+  EXPECT_EQ(Outcome(), "running");
+  EXPECT_FALSE(Run().CurrentPlayer->isDead);
+}
+
+TEST_F(LevelRun, ARunEndsInExactlyOneOutcome) {
+  struct Case {
+    const char* name;
+    int level;
+    bool online;
+    std::function<void()> play;
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {"a death in the 2 s before the complete page", 4, false,
+       [this] {
+         WinLevelFour();
+         Seconds(1);
+         Die();
+       },
+       "complete"},
+      {"a death in the 2 s before the free-cash page", 4, true,
+       [this] {
+         WinLevelFour();
+         Seconds(1);
+         Die();
+       },
+       "free cash"},
+      {"the clock runs out in the 2 s before the free-cash page", 4, true,
+       [this] {
+         Clock().TargetTime = 1;
+         WinLevelFour();
+       },
+       "free cash"},
+      {"a death, then a kill that fulfils the missions", 4, false,
+       [this] {
+         Kill(Kind::Humans, 5);
+         Kill(Kind::Vehicles);
+         Die();
+         Kill(Kind::Vehicles);
+       },
+       "failed"},
+      {"a death with 1 s on the clock, offline", 4, false,
+       [this] {
+         Clock().TargetTime = 1;
+         Die();
+       },
+       "failed"},
+      {"a death with 1 s on the clock, online", 4, true,
+       [this] {
+         Clock().TargetTime = 1;
+         Die();
+       },
+       "revive"},
+      {"a death with 1 s on the clock, online, then the revive", 4, true,
+       [this] {
+         Clock().TargetTime = 1;
+         Die();
+         Seconds(2.1);
+         Run().OnResumeSuccess();
+       },
+       "running"},
+      {"a death on the revive page of a time-out, then the revive", 4, true,
+       [this] {
+         Clock().TargetTime = 0.01f;
+         Frames(1);
+         Die();
+         Seconds(1);
+         Run().OnResumeSuccess();
+       },
+       "running"},
+      {"the revive video ends after No Thanks", 4, true,
+       [this] {
+         Clock().TargetTime = 0.01f;
+         Seconds(1);
+         Click("RevivePage/NoThanks");
+         Run().OnResumeSuccess();
+       },
+       "failed"},
+      {"a death with 1 s left of a survival level", 16, true,
+       [this] {
+         Clock().TargetTime = 1;
+         Die();
+       },
+       "revive"},
+  };
+  for (const Case& c : cases) {
+    Play(c.level, true, c.online);
+    StartRun();
+    c.play();
+    Seconds(3);
+    EXPECT_EQ(Outcome(), c.outcome) << c.name;
+    Seconds(3);
+    EXPECT_EQ(Outcome(), c.outcome) << c.name << ", 3 s later";
+  }
+}
+
+TEST_F(LevelRun, TheNextLevelAfterARevivedWinOffersItsOwnRevive) {
+  Play(4, true, true);
+  StartRun();
+  Clock().TargetTime = 0.01f;
+  Frames(1);
+  ASSERT_EQ(Outcome(), "revive");
+  Run().OnResumeSuccess();
+  WinLevelFour();
+  Seconds(2.1);
+  ASSERT_EQ(Outcome(), "free cash");
+
+  Profile().SelectedLevel = 5;
+  ASSERT_TRUE(engine->LoadScene(Profile().ReturnGamePlayScene()));
+  Frames(2);
+  EXPECT_FALSE(Profile().ResumeShowdOnce);
+  StartRun();
+  Clock().TargetTime = 0.01f;
+  Frames(1);
+  EXPECT_EQ(Outcome(), "revive");
+}
+
+TEST_F(LevelRun, TheEndOfARunIsInTheSaveFileAtOnce) {
+  struct Case {
+    const char* name;
+    int level;
+    std::function<void()> end;
+    const char* field;
+    int saved;
+  };
+  const Case cases[] = {
+      {"a win", 4,
+       [this] {
+         WinLevelFour();
+         Seconds(2.1);
+       },
+       "UnlockedLevel", 5},
+      {"a win's cash", 4,
+       [this] {
+         WinLevelFour();
+         Seconds(2.1);
+       },
+       "CashPref", 2600},
+      {"a failure", 4,
+       [this] {
+         Record().UnlockedLevel = 7;  // changed in memory during the run
+         Die();
+         Seconds(2.1);
+       },
+       "UnlockedLevel", 7},
+      {"the tutorial's end", 2,
+       [this] {
+         Kill(Kind::Humans, 3);
+         Seconds(2.1);
+       },
+       "HelpValue", 1},
+  };
+  for (const Case& c : cases) {
+    Play(c.level, c.level > 2);
+    StartRun();
+    c.end();
+    ASSERT_NE(Outcome(), "running") << c.name;
+    const nlohmann::json saved = SavedRecord();
+    ASSERT_TRUE(saved.is_object()) << c.name;
+    EXPECT_EQ(saved[c.field], c.saved) << c.name;
+  }
+}
+
+TEST_F(LevelRun, ATutorialLevelWonAgainPaysItsPointsAndNeverCostsCash) {
+  struct Case {
+    int level, score, reward;
+  };
+  for (const Case c : {Case{1, 0, 0}, Case{2, 250, 250}, Case{3, 0, 1000}}) {
+    Play(c.level);
+    StartRun();
+    Profile().SetScore(c.score);
+    Run().ShowLevelComplete();
+    const std::string label = "level " + std::to_string(c.level);
+    ASSERT_EQ(Outcome(), "complete") << label;
+    EXPECT_EQ(LevelComplete::Instance->RewardText->text, std::to_string(c.reward)) << label;
+    EXPECT_EQ(Profile().GetCoins(), c.reward) << label;
+  }
 }
 
 }  // namespace

@@ -377,6 +377,20 @@ TEST_F(TargetKills, EachKindPaysItsPointsWithAPopupThatGoesAfterAMoment) {
   }
 }
 
+TEST_F(TargetKills, ALaterKillsPopupShowsForItsFullTime) {
+  Add(Kind::Humans, 5);
+  Report(Kind::Humans);
+  Seconds(1.5);
+  Report(Kind::Vehicles);
+  Seconds(0.5);  // past the first kill's 1.75 s
+  EXPECT_TRUE(Tracker().ScoreTextObject->ActiveSelf());
+  EXPECT_EQ(Tracker().ScoreTextIngame->text, "+50");
+  Seconds(1.15);
+  EXPECT_TRUE(Tracker().ScoreTextObject->ActiveSelf());
+  Seconds(0.15);
+  EXPECT_FALSE(Tracker().ScoreTextObject->ActiveSelf());
+}
+
 TEST_F(TargetKills, OnceFulfilledTheMissionsIgnoreEveryKill) {
   Add(Kind::Humans, 2);
   Add(Kind::Kong, 1);

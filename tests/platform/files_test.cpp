@@ -13,6 +13,7 @@
 #include <map>
 #include <system_error>
 
+#include "platform/log.h"
 #include "platform/paths.h"
 
 namespace Stompvale {
@@ -161,7 +162,6 @@ TEST_F(FilesTest, FailedWritesKeepTheOldFileAndSayWhy) {
   // Tests run as root, where a read-only mode stops nothing; these places fail for anyone.
   Write(dir_ / "plain", "a file, not a folder");
   fs::create_directories(dir_ / "save.dat" / "inside");
-  Write(dir_ / "kept.dat", "old");
 
   struct Case {
     fs::path target;
@@ -172,7 +172,6 @@ TEST_F(FilesTest, FailedWritesKeepTheOldFileAndSayWhy) {
   const Case cases[] = {
       {dir_ / "plain" / "save.dat", std::nullopt, (dir_ / "plain").string(), ENOTDIR},
       {dir_ / "save.dat", std::nullopt, (dir_ / "save.dat").string(), EISDIR},
-      {dir_ / "kept.dat", dir_ / "missing" / "kept.bak", (dir_ / "missing").string(), ENOENT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target.string());
@@ -182,8 +181,62 @@ TEST_F(FilesTest, FailedWritesKeepTheOldFileAndSayWhy) {
     EXPECT_THAT(result.error, HasSubstr(ErrnoText(c.err)));
   }
   EXPECT_TRUE(fs::exists(dir_ / "save.dat" / "inside"));
-  EXPECT_EQ(Read(dir_ / "kept.dat"), "old");
-  EXPECT_THAT(Names(), UnorderedElementsAre("plain", "save.dat", "kept.dat"));
+  EXPECT_THAT(Names(), UnorderedElementsAre("plain", "save.dat"));
+}
+
+// The new content matters more than a copy of the old: a backup that cannot be kept is only logged.
+TEST_F(FilesTest, ABackupThatCannotBeKeptIsLoggedAndTheWriteGoesOn) {
+  fs::create_directories(dir_ / "in the way.bak" / "inside");
+  const fs::path cases[] = {dir_ / "missing" / "kept.bak", dir_ / "in the way.bak"};
+  Log::SetEcho(false);
+  for (const fs::path& backup : cases) {
+    SCOPED_TRACE(backup.string());
+    const fs::path file = dir_ / "kept.dat";
+    Write(file, "old");
+    Log::ClearRecent();
+    const WriteResult result = WriteTextFileAtomic(file, "new", {.backupPath = backup});
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(Read(file), "new");
+    ASSERT_FALSE(Log::Recent().empty());
+    EXPECT_THAT(Log::Recent().back(), HasSubstr("was not kept"));
+    EXPECT_THAT(Log::Recent().back(), HasSubstr(backup.string()));
+  }
+  Log::SetEcho(true);
+  EXPECT_TRUE(fs::exists(dir_ / "in the way.bak" / "inside"));
+  EXPECT_THAT(Names(), UnorderedElementsAre("kept.dat", "in the way.bak"));
+}
+
+// Files from outside: only a regular one is read, never past its cap, never blocking on a pipe.
+TEST_F(FilesTest, ReadRegularFileReadsAtMostTheCapPlusOneByteOfARegularFile) {
+  Write(dir_ / "ten", "0123456789");
+  fs::create_symlink(dir_ / "ten", dir_ / "link to ten");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir_ / "endless");
+  fs::create_directory(dir_ / "folder");
+  fs::create_symlink(dir_ / "loop", dir_ / "loop");
+  struct Case {
+    const char* name;
+    std::size_t cap;
+    ReadStatus status;
+    std::size_t bytes;
+  };
+  const Case cases[] = {
+      {"ten", 10, ReadStatus::Read, 10},         {"ten", 100, ReadStatus::Read, 10},
+      {"ten", 4, ReadStatus::Read, 5},           {"ten", 0, ReadStatus::Read, 1},
+      {"link to ten", 9, ReadStatus::Read, 10},  {"none", 10, ReadStatus::Missing, 0},
+      {"pipe", 10, ReadStatus::Unreadable, 0},   {"endless", 10, ReadStatus::Unreadable, 0},
+      {"folder", 10, ReadStatus::Unreadable, 0}, {"loop", 10, ReadStatus::Unreadable, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " capped at " + std::to_string(c.cap));
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_EQ(ReadRegularFile(dir_ / c.name, c.cap, bytes, &error), c.status);
+    EXPECT_EQ(bytes.size(), c.bytes);
+    if (c.status != ReadStatus::Read) {
+      EXPECT_THAT(error, HasSubstr((dir_ / c.name).string()));
+    }
+  }
 }
 
 TEST_F(FilesTest, ReadingAMissingFileNamesIt) {
@@ -198,15 +251,19 @@ TEST_F(FilesTest, ReadingAMissingFileNamesIt) {
 TEST_F(FilesTest, RemoveStaleTempsSparesLiveWritersAndOtherFiles) {
   const fs::path file = dir_ / "save.dat";
   const std::string live = "save.dat.tmp-" + std::to_string(::getppid());
-  for (const std::string name : {"save.dat", "save.dat.tmp-99999999", "other.dat.tmp-99999999",
-                                 "save.dat.tmp-x1", live.c_str()}) {
+  const std::string liveBackup = "save.dat.bak.tmp-" + std::to_string(::getppid());
+  for (const std::string name :
+       {"save.dat", "save.dat.tmp-99999999", "other.dat.tmp-99999999", "save.dat.tmp-x1",
+        "save.dat.bak.tmp-99999999", "save.dat.copy-2027.tmp-99999999", "save.datx.tmp-99999999",
+        "save.dat.tmp-", live.c_str(), liveBackup.c_str()}) {
     Write(dir_ / name, "x");
   }
   Write(TempPathFor(file), "ours, from a write that was cut short");
 
-  EXPECT_EQ(RemoveStaleTemps(file), 2);
+  EXPECT_EQ(RemoveStaleTemps(file), 4) << "its own, its backup's and its copy's";
   EXPECT_THAT(Names(),
-              UnorderedElementsAre("save.dat", "other.dat.tmp-99999999", "save.dat.tmp-x1", live));
+              UnorderedElementsAre("save.dat", "other.dat.tmp-99999999", "save.dat.tmp-x1",
+                                   "save.datx.tmp-99999999", "save.dat.tmp-", live, liveBackup));
 }
 
 // Sets or clears environment variables for one test and puts the old values back.

@@ -1,12 +1,16 @@
 // Keys by name and the fingers on the screen as components see them frame by frame: phases,
-// deltas, several fingers, taps shorter than a frame, and the limit on fingers.
+// deltas, several fingers, taps shorter than a frame, and the limit on fingers; presses as the
+// physics steps see them at any frame rate; and each engine's own state.
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cmath>
+#include <iterator>
 
 #include "platform/input.h"
 #include "platform/recorder.h"
+#include "platform/time.h"
 
 namespace Stompvale {
 namespace {
@@ -115,16 +119,142 @@ TEST_F(InputTest, FingersBeyondTheScreensLimitAreIgnoredUntilOneLifts) {
   EXPECT_EQ(Input::GetTouch(Input::kMaxTouches - 1).fingerId, Input::kMaxTouches);
 }
 
-TEST(InputEngines, ANewEngineStartsWithNoFingersOrKeysDown) {
+TEST(InputEngines, EachEngineHasItsOwnKeysAndFingers) {
+  Log::SetEcho(false);
   {
     Engine first;
     Input::SetTouch(0, {1, 1});
     Input::SetKey(Key::W, true);
+    Engine second;  // takes over from the first, which is still alive
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_FALSE(Input::GetKey(Key::W));
+    EXPECT_FALSE(Input::GetKeyDown(Key::W));
   }
-  Engine second;
+  Engine third;
   EXPECT_EQ(Input::TouchCount(), 0);
   EXPECT_FALSE(Input::GetKey(Key::W));
+  Log::SetEcho(true);
 }
+
+TEST(InputEngines, WithoutAnEngineEverythingIsAtRestAndNothingIsKept) {
+  Input::SetKey(Key::W, true);
+  Input::SetTouch(0, {1, 1});
+  EXPECT_FALSE(Input::GetKey(Key::W));
+  EXPECT_EQ(Input::TouchCount(), 0);
+  Engine engine;
+  EXPECT_FALSE(Input::GetKey(Key::W));
+}
+
+// The keys the dinosaur and its camera act on in their physics steps.
+constexpr Key kStepKeys[] = {Key::C, Key::T, Key::E, Key::B, Key::Keypad0};
+
+// Counts, per key, the presses and releases a component sees in its physics steps and in its
+// frames.
+class KeyCounter : public Component {
+ public:
+  struct Counts {
+    int stepDowns = 0, stepUps = 0, frameDowns = 0, frameUps = 0;
+  };
+  std::array<Counts, std::size(kStepKeys)> counts{};
+  void OnPhysicsStep() override {
+    for (std::size_t i = 0; i < std::size(kStepKeys); ++i) {
+      counts[i].stepDowns += Input::GetKeyDown(kStepKeys[i]);
+      counts[i].stepUps += Input::GetKeyUp(kStepKeys[i]);
+    }
+  }
+  void OnFrame() override {
+    for (std::size_t i = 0; i < std::size(kStepKeys); ++i) {
+      counts[i].frameDowns += Input::GetKeyDown(kStepKeys[i]);
+      counts[i].frameUps += Input::GetKeyUp(kStepKeys[i]);
+    }
+  }
+};
+
+// Writes "step:1" or "step:0" for C as each physics step sees it going down.
+class StepWatcher : public Component {
+ public:
+  void OnPhysicsStep() override {
+    journal.Add(std::string("step:") + (Input::GetKeyDown(Key::C) ? "1" : "0"));
+  }
+};
+
+// A frame may have no physics step or several; every press still reaches exactly one step.
+class InputRateTest : public EngineTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    counter = &CreateObject("Counter").AddComponent<KeyCounter>();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i)
+      engine.Frame(1.0 / GetParam());
+  }
+  KeyCounter* counter = nullptr;
+};
+
+TEST_P(InputRateTest, EachPressIsSeenOnceByThePhysicsStepAndOnceByTheFrame) {
+  constexpr int kPresses = 7;
+  // Spaced unevenly so that presses land in frames with no step, one and (at 30) two.
+  for (int i = 0; i < kPresses; ++i) {
+    for (const Key key : kStepKeys) {
+      Input::SetKey(key, true);
+      if (i % 2 == 0) Frames(1);  // held for a frame, as a script's press is; else within one
+      Input::SetKey(key, false);
+      Frames(3 + i % 3);
+    }
+  }
+  for (std::size_t k = 0; k < std::size(kStepKeys); ++k) {
+    const KeyCounter::Counts& c = counter->counts[k];
+    const std::string_view name = KeyName(kStepKeys[k]);
+    EXPECT_EQ(c.stepDowns, kPresses) << name;
+    EXPECT_EQ(c.stepUps, kPresses) << name;
+    EXPECT_EQ(c.frameDowns, kPresses) << name;
+    EXPECT_EQ(c.frameUps, kPresses) << name;
+  }
+}
+
+TEST_P(InputRateTest, APressWhileTimeIsFrozenIsNotActedOnWhenItThaws) {
+  Time::SetScale(0);
+  Input::SetKey(Key::C, true);
+  Frames(1);
+  Input::SetKey(Key::C, false);
+  Frames(2);
+  Time::SetScale(1);
+  Frames(10);
+  EXPECT_EQ(counter->counts[0].stepDowns, 0);
+  EXPECT_EQ(counter->counts[0].stepUps, 0);
+  EXPECT_EQ(counter->counts[0].frameDowns, 1) << "the frames saw it: the pause page may answer it";
+}
+
+TEST(InputSteps, APressReachesTheFirstPhysicsStepAfterItWhateverTheFramesHold) {
+  struct Case {
+    const char* name;
+    bool releasedBeforeTheFrames;
+    std::vector<double> frames;  // seconds each
+    std::vector<std::string> steps;
+  };
+  // The engine's first frame starts its clock at 0; a step comes every 0.02 s of it.
+  const Case cases[] = {
+      {"a frame with two steps", true, {0.04}, {"step:1", "step:0"}},
+      {"held over a frame with two steps", false, {0.04}, {"step:1", "step:0"}},
+      {"a frame with no step, then one", true, {0.005, 0.015}, {"step:1"}},
+      {"frames with no step, then two", true, {0.005, 0.005, 0.03}, {"step:1", "step:0"}},
+      {"held over frames with no step", false, {0.005, 0.015, 0.02}, {"step:1", "step:0"}},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    journal.Take();
+    CreateObject("Watcher").AddComponent<StepWatcher>();
+    Input::SetKey(Key::C, true);
+    if (c.releasedBeforeTheFrames) Input::SetKey(Key::C, false);
+    for (const double seconds : c.frames)
+      engine.Frame(seconds);
+    EXPECT_EQ(journal.Take(), c.steps) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, InputRateTest, ::testing::Values(30, 60, 120, 144),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
 
 TEST(InputKeys, EveryKeyHasANameThatLeadsBackToIt) {
   for (int i = 0; i < int(Key::Count); ++i) {

@@ -193,5 +193,32 @@ TEST(VirtualInput, AxesClampUnknownNamesAreNothingAndEachEngineStartsAtRest) {
   EXPECT_FALSE(VirtualInput::GetButton("Jump"));
 }
 
+// Writes "step:1" or "frame:0" for the Jump button as each callback sees it.
+class JumpWatcher : public Component {
+ public:
+  void OnPhysicsStep() override {
+    journal.Add(std::string("step:") + (VirtualInput::GetButton("Jump") ? "1" : "0"));
+  }
+  void OnFrame() override {
+    journal.Add(std::string("frame:") + (VirtualInput::GetButton("Jump") ? "1" : "0"));
+  }
+};
+
+TEST_F(JoystickTest, AButtonTapOverBeforeAnyStepIsSeenByTheNextStepOnly) {
+  CreateObject("Watcher").AddComponent<JumpWatcher>();
+  engine.Frame(0.03);  // one step, and 0.01 s towards the next
+  journal.Take();
+  VirtualInput::SetButton("Jump", true);
+  VirtualInput::SetButton("Jump", false);
+  EXPECT_FALSE(VirtualInput::GetButton("Jump")) << "outside a step it reads as it is";
+  engine.Frame(0.005);  // no step
+  engine.Frame(0.03);   // two steps
+  EXPECT_EQ(journal.Take(), (std::vector<std::string>{"frame:0", "step:1", "step:0", "frame:0"}));
+
+  VirtualInput::SetButton("Jump", true);  // held: every step sees it
+  engine.Frame(0.04);
+  EXPECT_EQ(journal.Take(), (std::vector<std::string>{"step:1", "step:1", "frame:1"}));
+}
+
 }  // namespace
 }  // namespace Stompvale

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <regex>
 #include <system_error>
 #include <thread>
@@ -67,6 +68,38 @@ TEST_F(LogTest, LinesCarryTimeLevelAndText) {
   EXPECT_TRUE(lines[0].ends_with("[info] stomped 3 cars"));
   EXPECT_TRUE(lines[1].ends_with("[warn] health is low"));
   EXPECT_TRUE(lines[2].ends_with("[error] lost 12.3%"));
+}
+
+// Names and paths from files, the network and the player must not forge lines or reach the
+// terminal as escape sequences.
+TEST_F(LogTest, ControlsAndBytesThatAreNotUtf8AreWrittenEscaped) {
+  const fs::path dir = MakeDir();
+  Log::OpenFile(dir / "game.log");
+  struct Case {
+    std::string value;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"Game\nData", "Game\\nData"},
+      {"one\n0.000 [error] forged", "one\\n0.000 [error] forged"},
+      {"\x1b[2Jred", "\\x1b[2Jred"},
+      {"tab\tcr\r", "tab\\tcr\\r"},
+      {std::string("nul\0end", 7), "nul\\x00end"},
+      {"\xff\xc3", "\\xff\\xc3"},
+      {"\xc2\x9b", "\\xc2\\x9b"},  // a C1 control is an escape to a terminal too
+      {"T-Rex \xF0\x9F\xA6\x96 \xC3\xBC", "T-Rex \xF0\x9F\xA6\x96 \xC3\xBC"},
+  };
+  for (const Case& c : cases) {
+    Log::ClearRecent();
+    Log::Warn("class {}", c.value);
+    ASSERT_EQ(Log::Recent().size(), 1u);
+    EXPECT_TRUE(Log::Recent()[0].ends_with("[warn] class " + c.written)) << Log::Recent()[0];
+  }
+  Log::CloseFile();
+  std::string text;
+  ASSERT_TRUE(ReadTextFile(dir / "game.log", text, nullptr));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), long(cases.size())) << "one line each";
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
 }
 
 TEST_F(LogTest, RecentKeepsTheNewestLines) {

@@ -262,7 +262,6 @@ ClassObject TwoLists() {
 
 std::vector<BadCase> BadFilesFromTheReference() {
   const Bytes b = Fixture("GameData-new.dat");
-  const std::size_t values = After(b, "]]\x08\x08\x02\x00\x00\x00"sv);
   const std::size_t size = After(b, "\x09\x05\x00\x00\x00"sv);
   const std::size_t itemsRef = size - 4;
   const std::size_t listRef = After(b, "\x09\x03\x00\x00\x00"sv) - 4;
@@ -270,7 +269,6 @@ std::vector<BadCase> BadFilesFromTheReference() {
   const std::size_t timerRef = After(b, "\x09\x04\x00\x00\x00"sv) - 4;
   const std::size_t arrayLength = After(b, "\x0f\x05\x00\x00\x00"sv);
   const std::size_t libraryName = After(b, "\x0c\x02\x00\x00\x00"sv);
-  const std::size_t int32Digits = After(b, "[[System.Int"sv);
   Bytes padded = b;
   padded.resize(kMaxFileBytes + 1);
   return {
@@ -286,21 +284,15 @@ std::vector<BadCase> BadFilesFromTheReference() {
       {"object id of the library", WithI32(b, stringId, 2), "duplicate object id 2"},
       {"zero object id", WithI32(b, stringId, 0), "object id 0 is not positive"},
       {"trailing bytes", Spliced(b, b.size(), 0, "\x0b"sv), "trailing bytes after the end record"},
-      {"boolean of 2", WithByte(b, values + 1, 2), "boolean isRated holding 2"},
       {"string member pointing at the list", WithI32(b, timerRef, 3), "object 3 is not a string"},
       {"list member pointing at a string", WithI32(b, listRef, 4), "object 4 is not a List<int>"},
       {"list items pointing at a string", WithI32(b, itemsRef, 4), "not an Int32 array"},
-      {"null list", Spliced(b, listRef - 1, 5, "\x0a"sv),
-       "DinoUnlockSystem holding record type 10"},
-      {"typed primitive record", WithByte(b, stringId - 1, 8), "holding record type 8"},
-      {"unknown top-level record", WithByte(b, b.size() - 1, 17), "unexpected record type 17"},
-      {"unreferenced object", Spliced(b, b.size() - 1, 0, "\x06\x07\x00\x00\x00\x00"sv),
-       "object 7 is never referenced"},
+      {"typed primitive record of no type", WithByte(b, stringId - 1, 8), "primitive type 4"},
+      {"unknown top-level record", WithByte(b, b.size() - 1, 18), "unexpected record type 18"},
+      {"remoting record", WithByte(b, b.size() - 1, 21), "unexpected record type 21"},
       {"root that is a string", WithI32(b, 1, 4), "root object 4 is not a class"},
       {"array length over the cap", WithI32(b, arrayLength, INT32_MAX), "array length 2147483647"},
       {"array longer than the file", WithI32(b, arrayLength, 65536), "truncated at byte"},
-      {"list of Int64", WithByte(WithByte(b, int32Digits, '6'), int32Digits + 1, '4'),
-       "of an unsupported class"},
       {"string length over 31 bits", Spliced(b, libraryName, 1, "\xff\xff\xff\xff\x0f"sv),
        "string length over 31 bits"},
       {"string length over the cap", Spliced(b, libraryName, 1, "\x80\x80\x80\x01"sv),
@@ -343,6 +335,153 @@ TEST(NrbfRead, RefusesMalformedFiles) {
       EXPECT_FALSE(result.object);
       EXPECT_NE(result.error.find(bad.error), std::string::npos) << result.error;
     }
+  }
+}
+
+// ---- what other .NET writers may put in a file ----
+
+Bytes operator+(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Bytes Le32(int32_t value) {
+  return WithI32(Bytes(4), 0, value);
+}
+
+Bytes Str(std::string_view text) {
+  return Bytes{uint8_t(text.size())} + Bytes(text.begin(), text.end());
+}
+
+// A member of a test class: its type byte, the type's extra info and its value as written.
+struct Extra {
+  std::string name;
+  uint8_t type;
+  Bytes info;
+  Bytes value;
+};
+
+// A stream holding one class "Extras" of library 2 with an Int32 member "kept" (7) and then
+// `extras`; `tail` holds the records after the root, such as the arrays it refers to.
+Bytes Stream(const std::vector<Extra>& extras, const Bytes& tail = {}) {
+  std::vector<Extra> members = {{"kept", 0, {8}, Le32(7)}};
+  members.insert(members.end(), extras.begin(), extras.end());
+  Bytes b = Bytes{0} + Le32(1) + Le32(-1) + Le32(1) + Le32(0);
+  b = b + Bytes{12} + Le32(2) + Str("Lib");
+  b = b + Bytes{5} + Le32(1) + Str("Extras") + Le32(int32_t(members.size()));
+  for (const Extra& m : members)
+    b = b + Str(m.name);
+  for (const Extra& m : members)
+    b.push_back(m.type);
+  for (const Extra& m : members)
+    b = b + m.info;
+  b = b + Le32(2);
+  for (const Extra& m : members)
+    b = b + m.value;
+  return b + tail + Bytes{11};
+}
+
+Bytes Ref(int32_t id) {
+  return Bytes{9} + Le32(id);
+}
+
+// A value type nested `depth` deep inside its parent, as the .NET writer numbers them.
+Bytes NestedStructs(int depth) {
+  Bytes b =
+      Bytes{5} + Le32(-1) + Str("N") + Le32(1) + Str("n") + Bytes{4} + Str("N") + Le32(2) + Le32(2);
+  for (int i = 2; i <= depth; ++i)
+    b = b + Bytes{1} + Le32(-i) + Le32(-1);
+  return b + Bytes{10};
+}
+
+TEST(NrbfRead, SkipsMembersOfEveryOtherKindAsADotNetReaderDoes) {
+  const Extra nested{"x", 4, Str("N") + Le32(2), NestedStructs(3)};
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  };
+  const std::vector<Case> cases = {
+      {"Single", Stream({{"x", 0, {11}, Bytes(4, 1)}})},
+      {"Int64", Stream({{"x", 0, {9}, Bytes(8, 0xff)}})},
+      {"Double", Stream({{"x", 0, {6}, Bytes(8, 2)}})},
+      {"DateTime", Stream({{"x", 0, {13}, Bytes(8, 3)}})},
+      {"Decimal", Stream({{"x", 0, {5}, Str("1.5")}})},
+      {"Char", Stream({{"x", 0, {3}, {0xc3, 0xa9}}})},
+      {"Int32 array", Stream({{"x", 7, {8}, Ref(3)}},
+                             Bytes{15} + Le32(3) + Le32(2) + Bytes{8} + Le32(1) + Le32(2))},
+      {"Double array",
+       Stream({{"x", 7, {6}, Ref(3)}}, Bytes{15} + Le32(3) + Le32(1) + Bytes{6} + Bytes(8, 0))},
+      {"string array", Stream({{"x", 6, {}, Ref(3)}}, Bytes{17} + Le32(3) + Le32(2) + Bytes{6} +
+                                                          Le32(4) + Str("a") + Bytes{10})},
+      {"object array with runs of nulls",
+       Stream({{"x", 5, {}, Ref(3)}},
+              Bytes{16} + Le32(3) + Le32(300) + Bytes{13, 200} + Bytes{14} + Le32(100))},
+      {"rectangular Int32 array",
+       Stream({{"x", 2, {}, Ref(3)}}, Bytes{7} + Le32(3) + Bytes{2} + Le32(2) + Le32(2) + Le32(2) +
+                                          Bytes{0, 8} + Bytes(16, 0))},
+      {"boxed Int64", Stream({{"x", 2, {}, Bytes{8, 9} + Bytes(8, 0)}})},
+      {"nested value types", Stream({nested})},
+      {"an object nobody refers to", Stream({}, Bytes{6} + Le32(9) + Str("stray"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadResult result = Read(c.bytes);
+    ASSERT_TRUE(result.object) << result.error;
+    ASSERT_EQ(result.object->members.size(), 1u);
+    EXPECT_EQ(result.object->Find("kept")->value, Value(int32_t(7)));
+    if (std::string_view(c.what) != "an object nobody refers to") {
+      EXPECT_EQ(result.skippedMembers, std::vector<std::string>{"x"});
+    }
+  }
+}
+
+TEST(NrbfRead, ReadsOddValuesOfKnownKindsAsADotNetReaderDoes) {
+  const ReadResult flags =
+      Read(Stream({{"two", 0, {1}, {2}}, {"ff", 0, {1}, {0xff}}, {"zero", 0, {1}, {0}}}));
+  ASSERT_TRUE(flags.object) << flags.error;
+  EXPECT_EQ(flags.object->Find("two")->value, Value(true)) << "any byte but 0 is true";
+  EXPECT_EQ(flags.object->Find("ff")->value, Value(true));
+  EXPECT_EQ(flags.object->Find("zero")->value, Value(false));
+
+  const Bytes b = Fixture("GameData-new.dat");
+  const std::size_t listRef = After(b, "\x09\x03\x00\x00\x00"sv) - 4;
+  const Bytes withoutList = Spliced(b, listRef - 1, 5, "\x0a"sv);
+  const ReadResult nullList = Read(withoutList);
+  ASSERT_TRUE(nullList.object) << nullList.error;
+  EXPECT_EQ(nullList.object->Find("DinoUnlockSystem")->value, Value(NullObject{}));
+  const ReadResult again = Read(Write(*nullList.object));
+  EXPECT_TRUE(again.object == nullList.object) << "a null survives a rewrite";
+
+  const std::size_t digits = After(b, "[[System.Int"sv);
+  const ReadResult longs = Read(WithByte(WithByte(b, digits, '6'), digits + 1, '4'));
+  ASSERT_TRUE(longs.object) << longs.error;
+  EXPECT_EQ(longs.skippedMembers, std::vector<std::string>{"DinoUnlockSystem"})
+      << "a list of another type is no list of ours";
+}
+
+TEST(NrbfRead, RefusesWhatADotNetReaderRefusesOrWhatGoesOverTheCaps) {
+  const std::vector<BadCase> cases = {
+      {"primitive of no type", Stream({{"x", 0, {4}, {}}}), "primitive type 4"},
+      {"value types nested too deep", Stream({{"x", 4, Str("N") + Le32(2), NestedStructs(40)}}),
+       "nested deeper than 32"},
+      {"run of nulls past the end",
+       Stream({{"x", 5, {}, Ref(3)}}, Bytes{16} + Le32(3) + Le32(2) + Bytes{13, 3}),
+       "run of nulls past the array's end"},
+      {"array item pointing at nothing",
+       Stream({{"x", 5, {}, Ref(3)}}, Bytes{16} + Le32(3) + Le32(1) + Ref(99)),
+       "dangling reference to object 99"},
+      {"rectangular array over the cap",
+       Stream({{"x", 2, {}, Ref(3)}},
+              Bytes{7} + Le32(3) + Bytes{2} + Le32(2) + Le32(65536) + Le32(65536) + Bytes{0, 8}),
+       "array of over"},
+      {"negative id at the top", Stream({{"x", 1, {}, Ref(-3)}}, Bytes{6} + Le32(-3) + Str("a")),
+       "object id -3 is not positive"},
+  };
+  for (const BadCase& bad : cases) {
+    SCOPED_TRACE(bad.what);
+    const ReadResult result = Read(bad.bytes);
+    EXPECT_FALSE(result.object);
+    EXPECT_NE(result.error.find(bad.error), std::string::npos) << result.error;
   }
 }
 

@@ -726,6 +726,20 @@ TEST_F(PhysicsTest, MoverTellsItsObjectWhatItHits) {
   EXPECT_GT(crate.Tf().Position().z, 3.2f) << "the capsule pushes what it walks into";
 }
 
+TEST_F(PhysicsTest, AMoverInATriggerHearsOfItAndTheTriggerDoesNot) {
+  Ground();
+  GameObject& zone = Box("Zone", {0, 1, 3}, {2, 2, 2});
+  zone.GetComponent<BoxCollider>()->SetTrigger(true);
+  Listen(zone);
+  Listen(Walking("Dino", {0, 0, 0}, Vector3::forward));
+  Seconds(2);
+  std::vector<std::string> triggers;
+  for (const std::string& line : journal.Take())
+    if (line.find("Trigger") != std::string::npos) triggers.push_back(line);
+  const std::vector<std::string> expected = {"Dino:TriggerEnter:Zone", "Dino:TriggerExit:Zone"};
+  EXPECT_EQ(triggers, expected) << "the capsule is no collider to hand the zone";
+}
+
 // ---- ray casts and layers ----
 
 TEST_F(PhysicsTest, RaycastFindsTheNearestHitOnTheMaskedLayers) {
@@ -803,16 +817,29 @@ TEST_F(PhysicsTest, OverlapSphereFindsWhatItTouches) {
 
 // ---- wheels ----
 
-TEST_F(PhysicsTest, CarOnFourWheelsSettlesDrivesAndBrakes) {
-  Ground();
-  GameObject& car = Box("Car", {0, 1, 0}, {2, 0.6f, 4});
+// A tonne of box on four wheels, the front pair last.
+struct TestCar {
+  GameObject& car;
+  RigidBody& body;
+  std::vector<WheelCollider*> wheels;
+};
+
+TestCar MakeCar(GameObject& car) {
   RigidBody& body = car.AddComponent<RigidBody>();
   body.SetMass(1000);
   std::vector<WheelCollider*> wheels;
   for (int i = 0; i < 4; ++i) {
     const float x = i % 2 ? 0.9f : -0.9f, z = i / 2 ? 1.4f : -1.4f;
-    wheels.push_back(&Object("Wheel", {x, 0.7f, z}, &car.Tf()).AddComponent<WheelCollider>());
+    GameObject& wheel = CreateObject("Wheel", &car.Tf());
+    wheel.Tf().SetPosition({x, 0.7f, z});
+    wheels.push_back(&wheel.AddComponent<WheelCollider>());
   }
+  return {car, body, wheels};
+}
+
+TEST_F(PhysicsTest, CarOnFourWheelsSettlesDrivesAndBrakes) {
+  Ground();
+  auto [car, body, wheels] = MakeCar(Box("Car", {0, 1, 0}, {2, 0.6f, 4}));
   Seconds(3);
   EXPECT_NEAR(body.Velocity().Magnitude(), 0, 0.02f) << "settled";
   EXPECT_GT(Y(car), 0.85f) << "held up by the springs, not the box";
@@ -847,6 +874,43 @@ TEST_F(PhysicsTest, CarOnFourWheelsSettlesDrivesAndBrakes) {
   const Vector3 stopped = car.Tf().Position();
   Seconds(1);
   EXPECT_TRUE(Vector3::Approximately(car.Tf().Position(), stopped, 0.01f)) << "and stays";
+}
+
+TEST_F(PhysicsTest, AWheelOffTheGroundOnlySpinsDown) {
+  Ground();
+  auto [car, body, wheels] = MakeCar(Box("Car", {0, 1, 0}, {2, 0.6f, 4}));
+  Seconds(3);
+  for (WheelCollider* w : wheels)
+    w->motorTorque = 1500;
+  Seconds(1);
+  const float rolling = wheels[0]->Rpm();
+  ASSERT_GT(rolling, 50);
+
+  body.SetPose({0, 50, 0}, Quaternion::identity);
+  body.SetVelocity({});
+  body.SetAngularVelocity({});
+  Step(10);
+  for (WheelCollider* w : wheels)
+    EXPECT_FALSE(w->IsGrounded());
+  EXPECT_NEAR(wheels[0]->Rpm(), rolling * std::pow(0.98f, 10.0f), 0.01f * rolling)
+      << "two per cent a step, whatever the motor";
+  EXPECT_NEAR(body.Velocity().x, 0, 1e-3f) << "an airborne wheel pushes nothing";
+  EXPECT_NEAR(body.Velocity().z, 0, 1e-3f);
+  EXPECT_NEAR(body.AngularVelocity().Magnitude(), 0, 1e-3f);
+}
+
+TEST_F(PhysicsTest, AKinematicBodysWheelsNeverTouchTheGround) {
+  Ground();
+  auto [car, body, wheels] = MakeCar(Box("Car", {0, 1, 0}, {2, 0.6f, 4}));
+  body.SetKinematic(true);
+  for (WheelCollider* w : wheels)
+    w->motorTorque = 1500;
+  Seconds(1);
+  for (WheelCollider* w : wheels) {
+    EXPECT_FALSE(w->IsGrounded());
+    EXPECT_EQ(w->Rpm(), 0);
+  }
+  EXPECT_NEAR(car.Tf().Position().z, 0, 1e-4f) << "moved only by code";
 }
 
 }  // namespace

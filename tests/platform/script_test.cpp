@@ -18,12 +18,14 @@
 namespace Stompvale {
 namespace {
 
-// What one frame callback saw: the first touch, the axis "Vertical" and the button "Jump".
+// What one frame callback saw: the first touch, the axis "Vertical", the button "Jump" and the
+// key W.
 struct Seen {
   int touches = 0;
   Touch first;
   float vertical = 0;
   bool jump = false;
+  bool w = false;
 };
 std::vector<Seen> seen;  // by frame, from 1
 
@@ -33,7 +35,7 @@ class Probe : public Component {
     const auto frame = std::size_t(Engine::Current()->GetClock().frames);
     seen.resize(frame + 1);
     seen[frame] = {Input::TouchCount(), Input::GetTouch(0), VirtualInput::GetAxis("Vertical"),
-                   VirtualInput::GetButton("Jump")};
+                   VirtualInput::GetButton("Jump"), Input::GetKey(Key::W)};
   }
 };
 
@@ -128,6 +130,46 @@ TEST(Script, TouchLiftAxisAndButtonStepsReachTheGameInTheirFrames) {
   for (std::size_t f = 1; f <= 30; ++f) {
     const bool held = (f >= 7 && f <= 12) || (f >= 19 && f <= 24);
     EXPECT_EQ(seen[f].jump, held) << "frame " << f;
+  }
+}
+
+TEST(Script, APressHoldsItsKeyForOneWholeFrameOnOrOffTheFrameGrid) {
+  struct Case {
+    int fps;
+    double at;
+    std::size_t frame;  // the first frame that starts at or after `at`
+  };
+  for (const Case& c : {Case{60, 0.1, 7}, Case{60, 0.11, 8}, Case{50, 0.13, 8}}) {
+    ASSERT_NO_FATAL_FAILURE(
+        RunScript(fmt::format(R"([{{"at": {}, "press": "W"}}])", c.at), c.fps, 12));
+    for (std::size_t f = 1; f <= 12; ++f)
+      EXPECT_EQ(seen[f].w, f == c.frame) << c.fps << " fps, at " << c.at << ": frame " << f;
+  }
+}
+
+TEST(Script, AMisspeltFieldOrADeepNestingIsRefusedBeforeTheRun) {
+  const std::string deep = std::string(40, '[') + std::string(40, ']');
+  struct Case {
+    std::string script;
+    const char* message;  // empty: the script is fine
+  };
+  const Case cases[] = {
+      {R"([{"at": 1, "hold": "W", "sekonds": 2}])",
+       "step 1: unknown field \"sekonds\" (a \"hold\" step takes at, hold, seconds)"},
+      {R"([{"at": 0, "press": "W"}, {"at": 1, "press": "W", "seconds": 1}])",
+       "step 2: unknown field \"seconds\" (a \"press\" step takes at, press)"},
+      {R"([{"at": 1, "drag": 0, "from": [1, 2], "to": [3, 4], "seconds": 1, "speed": 2}])",
+       "unknown field \"speed\""},
+      {R"([{"at": 1, "touch": 0, "x": 1, "y": 2, "from": )" + deep + "}]",
+       "nested deeper than 32 levels of arrays and objects"},
+      // Brackets inside a text are letters, not nesting.
+      {R"([{"at": 1, "click": ")" + deep + R"(\"]"}])", ""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto steps = ParseScript(c.script, BasicScriptActions(), error);
+    EXPECT_EQ(steps.has_value(), *c.message == '\0') << c.script << "\n" << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.script << "\n" << error;
   }
 }
 

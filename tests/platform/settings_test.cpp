@@ -7,6 +7,9 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/native.h"
+#include "platform/paths.h"
+#include "platform/runtime.h"
 
 namespace Stompvale {
 namespace {
@@ -166,6 +169,34 @@ TEST_F(SettingsTest, TheProcessWideStoreIsOptional) {
   EXPECT_EQ(Settings::GetString("Name"), "rex");
   Settings::DeleteKey("Name");
   EXPECT_FALSE(Settings::HasKey("Name"));
+}
+
+// What the app sets up for a run (its store, its data folder, its toasts) belongs to that run's
+// engine: the next engine, or the next test, starts without it.
+TEST_F(SettingsTest, EachEngineHasItsOwnStoreDataFolderAndToasts) {
+  StoredSettings store(file_);
+  Settings::SetCurrent(&store);  // before the engine, as the app does
+  SetPersistentDataPath(dir_);
+  {
+    Engine first;
+    EXPECT_EQ(Settings::Current(), &store) << "taken by the engine that starts next";
+    EXPECT_EQ(PersistentDataPath(), dir_);
+    NativeLibrary::ShowToast("first run");
+    EXPECT_EQ(NativeLibrary::Toasts(), std::vector<std::string>{"first run"});
+  }
+  EXPECT_EQ(Settings::Current(), nullptr);
+  EXPECT_TRUE(PersistentDataPath().empty());
+  EXPECT_TRUE(NativeLibrary::Toasts().empty());
+
+  Engine second;
+  EXPECT_EQ(Settings::Current(), nullptr);
+  EXPECT_TRUE(PersistentDataPath().empty());
+  EXPECT_TRUE(NativeLibrary::Toasts().empty());
+  {
+    StoredSettings gone(dir_ / "other.json");
+    Settings::SetCurrent(&gone);
+  }
+  EXPECT_EQ(Settings::Current(), nullptr) << "a store that goes away is never written into";
 }
 
 }  // namespace

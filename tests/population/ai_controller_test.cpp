@@ -34,6 +34,7 @@ class Pedestrians : public LevelFixture {
   void SetUp() override {
     LevelFixture::SetUp();
     Play(4);
+    StartRun();  // kills count only in a started run
   }
 
   // A pedestrian of the crowd with a health bar, an animator and a scream.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/nrbf.h"
@@ -99,6 +100,48 @@ TEST(GameDataFile, AnotherClassOrMistypedMemberIsNotOurRecord) {
   EXPECT_NE(error.find("PlayerData"), std::string::npos) << error;
   EXPECT_FALSE(GameDataFromFile(Nrbf::Write(mistyped), error));
   EXPECT_NE(error.find("CashPref"), std::string::npos) << error;
+}
+
+// A .NET reader leaves a null list null, which the game would meet as no dinosaur at all.
+TEST(GameDataFile, ANullListReadsAsTheNewRecordsList) {
+  Nrbf::ClassObject object = *Nrbf::Read(GameDataToFile(Played())).object;
+  for (Nrbf::Member& member : object.members) {
+    if (member.name == "DinoUnlockSystem") member.value = Nrbf::NullObject{};
+  }
+  std::string error;
+  const auto data = GameDataFromFile(Nrbf::Write(object), error);
+  ASSERT_TRUE(data) << error;
+  EXPECT_EQ(data->DinoUnlockSystem, GameData{}.DinoUnlockSystem);
+  EXPECT_EQ(data->CashPref, 123456);
+}
+
+TEST(GameDataFile, MembersNotExactlyOursAreNamed) {
+  struct Case {
+    const char* what;
+    std::function<void(Nrbf::ClassObject&)> change;
+    std::string odd;
+  };
+  const std::vector<Case> cases = {
+      {"ours", [](Nrbf::ClassObject&) {}, ""},
+      {"renamed", [](Nrbf::ClassObject& o) { o.members[4].name = "CashPreg"; },
+       "lacks CashPref; has CashPreg"},
+      {"missing", [](Nrbf::ClassObject& o) { o.members.erase(o.members.begin() + 2); },
+       "lacks UnlockedLevel"},
+      {"extra",
+       [](Nrbf::ClassObject& o) {
+         o.members.push_back({"Gems", int32_t(4)});
+       },
+       "has Gems"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Nrbf::ClassObject object = *Nrbf::Read(GameDataToFile(Played())).object;
+    c.change(object);
+    std::string error;
+    std::string odd = "?";
+    EXPECT_TRUE(GameDataFromFile(Nrbf::Write(object), error, &odd)) << error;
+    EXPECT_EQ(odd, c.odd);
+  }
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ class ProfileTest : public SaveFixture {
   void SetUp() override {
     SaveFixture::SetUp();
     Start();
-    NativeLibrary::ClearToasts();
     token = GlobalVaribales::cashUpdate.Subscribe([this] { ++notified; });
   }
   void TearDown() override {
@@ -136,6 +135,66 @@ TEST_F(ProfileTest, DefaultsOfANewRun) {
   EXPECT_EQ(p.Score(), 0);
 }
 
+GameData InTheFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EXPECT_TRUE(ReadFile(path, bytes, &error)) << error;
+  return GameDataFromFile(bytes, error).value_or(GameData::Blank());
+}
+
+// Cash and dinosaurs are what a crash must never take back: each change is in the file at once.
+TEST_F(ProfileTest, CashAndOwnershipChangesAreSavedAtOnce) {
+  Profile().AddCash(700, true);
+  EXPECT_EQ(InTheFile(SavePath()).CashPref, 700);
+  Profile().DeductCash(200);
+  EXPECT_EQ(InTheFile(SavePath()).CashPref, 500);
+  Profile().SetDinoOwned(4);
+  EXPECT_EQ(InTheFile(SavePath()).DinoUnlockSystem,
+            (std::vector<int32_t>{1, 0, 0, 1, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(Profile().IsDinoOwned(4));
+  Profile().LevelWon(1);
+  EXPECT_EQ(InTheFile(SavePath()).UnlockedLevel, 2);
+  Profile().LevelWon(1);
+  EXPECT_EQ(Record().UnlockedLevel, 2) << "only the furthest level opens the next";
+}
+
+// What the file holds is kept as it is; only what the game does with it is brought into range.
+TEST_F(ProfileTest, ValuesThatMakeNoSenseInPlayAreReadInRange) {
+  struct Case {
+    int unlockedLevel;
+    std::vector<int32_t> owned;
+    int expectedLevel;
+  };
+  const std::vector<Case> cases = {
+      {0, {}, 1},
+      {-7, {0, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
+      {std::numeric_limits<int>::min(), {0, 1}, 1},
+      {5, {1, 0, 0, 0, 0, 0, 0, 0, 0}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unlockedLevel);
+    Record().UnlockedLevel = c.unlockedLevel;
+    Record().DinoUnlockSystem = c.owned;
+    GameDataHandler::Instance->SaveGameData();
+    Restart();
+    EXPECT_EQ(Profile().UnlockedLevel(), c.expectedLevel);
+    EXPECT_TRUE(Profile().IsDinoOwned(1)) << "the first dinosaur is everyone's";
+    EXPECT_EQ(Profile().IsDinoOwned(2), c.owned.size() > 1 && c.owned[1] == 1);
+    EXPECT_FALSE(Profile().IsDinoOwned(0));
+    EXPECT_FALSE(Profile().IsDinoOwned(10));
+    EXPECT_EQ(Record().UnlockedLevel, c.unlockedLevel) << "the record keeps what the file holds";
+    EXPECT_EQ(InTheFile(SavePath()).UnlockedLevel, c.unlockedLevel);
+  }
+  // A win from a level the file never held opens the next one.
+  Record().UnlockedLevel = 0;
+  Profile().LevelWon(1);
+  EXPECT_EQ(Profile().UnlockedLevel(), 2);
+  Record().DinoUnlockSystem = {0, 1};
+  Profile().SetDinoOwned(3);
+  EXPECT_EQ(Record().DinoUnlockSystem, (std::vector<int32_t>{1, 1, 1, 0, 0, 0, 0, 0, 0}))
+      << "the next save writes the whole herd, the first owned";
+}
+
 TEST_F(ProfileTest, WithoutARecordNothingHappens) {
   GameDataHandler::Instance->GameData.reset();
   Profile().AddCash(500, false);
@@ -144,6 +203,10 @@ TEST_F(ProfileTest, WithoutARecordNothingHappens) {
   EXPECT_EQ(Profile().GetCoins(), 0);
   EXPECT_FALSE(Profile().SoundState());
   EXPECT_TRUE(NativeLibrary::Toasts().empty());
+  Profile().SetDinoOwned(2);
+  Profile().LevelWon(1);
+  EXPECT_FALSE(Profile().IsDinoOwned(2));
+  EXPECT_EQ(Profile().UnlockedLevel(), 1);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #pragma once
 // A game started the way the app starts it: a fresh data dir with its stored settings and the
 // start scene with its services, whose start loads the save. Restart() ends the run (saving) and
-// starts a new one.
+// starts a new one. Each engine gets the data dir and the settings itself, as the app's does.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "content/scenes.h"
@@ -28,21 +30,23 @@ class SaveFixture : public ::testing::Test {
   void SetUp() override {
     Log::SetEcho(false);
     Log::ClearRecent();
-    NativeLibrary::ClearToasts();
-    SetPersistentDataPath(dir.Path());
     settings = std::make_unique<StoredSettings>(dir / kSettingsFileName);
-    Settings::SetCurrent(settings.get());
   }
   void TearDown() override {
     engine.reset();
-    Settings::SetCurrent(nullptr);
     Log::SetEcho(true);
   }
 
-  // Starts the app: the start scene, then one frame in which the save is loaded.
-  void Start() {
+  // A new engine in place of the last, with no scene yet.
+  void NewEngine() {
     engine.reset();
     engine = std::make_unique<Engine>();
+    SetPersistentDataPath(dir.Path());
+    Settings::SetCurrent(settings.get());
+  }
+  // Starts the app: the start scene, then one frame in which the save is loaded.
+  void Start() {
+    NewEngine();
     RegisterScenes(*engine);
     engine->StartWith(kStartScene);
     engine->Frame(1.0 / 60);
@@ -53,7 +57,18 @@ class SaveFixture : public ::testing::Test {
     Start();
   }
 
-  std::string SavePath() const { return GameConstants_Tessaly::LocalGameDataPath(); }
+  // Where the game keeps the save in the data dir, known before any engine runs.
+  std::string SavePath() const { return (dir / "GameData.dat").string(); }
+  std::string BackupPath() const { return SavePath() + GameDataHandler::kBackupSuffix; }
+  // Only the load, without a whole start-up, on a fresh engine given the data dir.
+  std::optional<GameData> LoadAlone() {
+    NewEngine();
+    GameDataHandler handler;
+    GameDataHandler::Instance = &handler;
+    handler.NoInternetLoadGameData();
+    GameDataHandler::Instance = nullptr;
+    return handler.GameData;
+  }
   static std::vector<uint8_t> Bytes(const std::string& path) {
     std::vector<uint8_t> bytes;
     ReadFile(path, bytes, nullptr);

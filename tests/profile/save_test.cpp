@@ -1,6 +1,10 @@
-// The save file's life: first start, load and rewrite, saving on pause, and everything that can
+// The save file's life: first start, load and rewrite, the save points, and everything that can
 // go wrong with the file on disk. The player must never lose cash, levels or dinosaurs to it.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "profile/save_fixture.h"
@@ -24,11 +28,38 @@ bool LogMentions(const std::string& text) {
   return false;
 }
 
-class SaveTest : public SaveFixture {};
+int ToastsSaying(const std::string& text) {
+  const auto& toasts = NativeLibrary::Toasts();
+  return int(std::count_if(toasts.begin(), toasts.end(), [&](const std::string& t) {
+    return t.find(text) != std::string::npos;
+  }));
+}
+
+// The played reference file with one member's name changed to another of the same length.
+std::vector<uint8_t> Renamed(std::vector<uint8_t> bytes, std::string_view from,
+                             std::string_view to) {
+  const auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end(),
+                              [](uint8_t b, char c) { return b == uint8_t(c); });
+  EXPECT_NE(at, bytes.end());
+  std::copy(to.begin(), to.end(), at);
+  return bytes;
+}
+
+class SaveTest : public SaveFixture {
+ protected:
+  std::vector<std::string> Copies(const std::string& file, const char* kind) const {
+    return GameDataHandler::KeptCopies(file, kind);
+  }
+  void FreshDir() {
+    fs::remove_all(dir.Path());
+    fs::create_directories(dir.Path());
+  }
+};
 
 TEST_F(SaveTest, FirstStartCreatesTheDefaultsAndWritesThem) {
   ASSERT_FALSE(fs::exists(SavePath()));
   Start();
+  EXPECT_EQ(GameConstants_Tessaly::LocalGameDataPath(), SavePath());
   ASSERT_TRUE(fs::exists(SavePath()));
   EXPECT_EQ(FromBytes(Bytes(SavePath())), GameData{});
   EXPECT_EQ(Record(), GameData{});
@@ -43,23 +74,30 @@ TEST_F(SaveTest, AnExistingFileIsLoadedAndRewrittenAtOnce) {
   EXPECT_EQ(Record().TimerVehicleUnlock, "") << "a null string reads as empty";
   EXPECT_GE(fs::last_write_time(SavePath()), before);
   EXPECT_EQ(FromBytes(Bytes(SavePath())), Record());
-  EXPECT_EQ(FromBytes(Bytes(SavePath() + GameDataHandler::kBackupSuffix)).CashPref, 123456)
+  EXPECT_EQ(FromBytes(Bytes(BackupPath())).CashPref, 123456)
       << "the previous good file is kept as the backup";
+  EXPECT_TRUE(Copies(SavePath(), GameDataHandler::kUnmatchedSuffix).empty())
+      << "a file of exactly our members needs no copy";
 }
 
-TEST_F(SaveTest, ChangesReachTheFileAtTheNextPauseAndSurviveARestart) {
+// Cash reaches the file the moment it changes; what else changes in the record, at the pause.
+TEST_F(SaveTest, ChangesReachTheFileAtTheirSavePointAndSurviveARestart) {
   Start();
   GlobalVaribales::Instance->AddCash(2500, true);
+  EXPECT_EQ(FromBytes(Bytes(SavePath())).CashPref, 2500) << "saved with the change";
+  GlobalVaribales::Instance->DeductCash(500);
+  EXPECT_EQ(FromBytes(Bytes(SavePath())).CashPref, 2000);
   Record().UnlockedLevel = 4;
-  EXPECT_EQ(FromBytes(Bytes(SavePath())).CashPref, 0) << "not written before the pause";
+  EXPECT_EQ(FromBytes(Bytes(SavePath())).UnlockedLevel, 1) << "not written before the pause";
   engine->SetAppPaused(true);
-  EXPECT_EQ(FromBytes(Bytes(SavePath())).CashPref, 2500);
+  EXPECT_EQ(FromBytes(Bytes(SavePath())).UnlockedLevel, 4);
   engine->SetAppPaused(false);
 
-  GlobalVaribales::Instance->AddCash(100, true);
+  Record().LastSelectedDinosaur = 3;
   Restart();  // closing counts as going to the background first
-  EXPECT_EQ(GlobalVaribales::Instance->GetCoins(), 2600);
+  EXPECT_EQ(GlobalVaribales::Instance->GetCoins(), 2000);
   EXPECT_EQ(Record().UnlockedLevel, 4);
+  EXPECT_EQ(Record().LastSelectedDinosaur, 3);
 }
 
 TEST_F(SaveTest, AllDinosUnlockedOnlyWhenEveryEntryIsOne) {
@@ -69,6 +107,8 @@ TEST_F(SaveTest, AllDinosUnlockedOnlyWhenEveryEntryIsOne) {
   EXPECT_TRUE(GameDataHandler::Instance->CheckAllDinosUnlocked());
   owned[8] = 0;
   EXPECT_FALSE(GameDataHandler::Instance->CheckAllDinosUnlocked());
+  owned = {1, 1};
+  EXPECT_FALSE(GameDataHandler::Instance->CheckAllDinosUnlocked()) << "a short list lacks some";
 }
 
 // A damaged save is kept aside; the previous good save takes its place, or else the defaults.
@@ -92,21 +132,45 @@ TEST_F(SaveTest, DamagedFilesAreKeptAsideAndTheBackupOrDefaultsLoad) {
   for (bool withBackup : {false, true}) {
     for (const auto& [what, bytes] : damaged) {
       SCOPED_TRACE(what + (withBackup ? ", with a backup" : ", no backup"));
-      fs::remove_all(dir.Path());
-      fs::create_directories(dir.Path());
+      FreshDir();
       Put(SavePath(), bytes);
-      if (withBackup) Put(SavePath() + GameDataHandler::kBackupSuffix, GameDataToFile(backup));
-      engine.reset();
-      engine = std::make_unique<Engine>();
-      GameDataHandler handler;  // the load alone, without a whole start-up per case
-      GameDataHandler::Instance = &handler;
-      handler.NoInternetLoadGameData();
-      GameDataHandler::Instance = nullptr;
-      ASSERT_TRUE(handler.GameData);
-      EXPECT_EQ(*handler.GameData, withBackup ? backup : GameData{});
-      EXPECT_EQ(Bytes(SavePath() + GameDataHandler::kUnreadableSuffix), bytes);
-      EXPECT_EQ(FromBytes(Bytes(SavePath())), *handler.GameData);
+      if (withBackup) Put(BackupPath(), GameDataToFile(backup));
+      const std::optional<GameData> loaded = LoadAlone();
+      ASSERT_TRUE(loaded);
+      EXPECT_EQ(*loaded, withBackup ? backup : GameData{});
+      const auto copies = Copies(SavePath(), GameDataHandler::kUnreadableSuffix);
+      ASSERT_EQ(copies.size(), 1u);
+      EXPECT_EQ(Bytes(copies[0]), bytes);
+      EXPECT_EQ(FromBytes(Bytes(SavePath())), *loaded);
     }
+  }
+}
+
+TEST_F(SaveTest, ADamagedBackupIsKeptAsideToo) {
+  Put(SavePath(), {1, 2, 3});
+  Put(BackupPath(), {4, 5, 6});
+  const std::optional<GameData> loaded = LoadAlone();
+  EXPECT_EQ(loaded, GameData{});
+  const auto kept = Copies(BackupPath(), GameDataHandler::kUnreadableSuffix);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(Bytes(kept[0]), (std::vector<uint8_t>{4, 5, 6}));
+  EXPECT_EQ(Copies(SavePath(), GameDataHandler::kUnreadableSuffix).size(), 1u);
+}
+
+TEST_F(SaveTest, EachDamagedCopyIsKeptUpToAFewNewestFirst) {
+  const std::size_t starts = GameDataHandler::kKeptCopies + 3;
+  for (std::size_t i = 0; i < starts; ++i) {
+    Put(SavePath(), {uint8_t(i)});
+    ASSERT_TRUE(LoadAlone());
+  }
+  const auto copies = Copies(SavePath(), GameDataHandler::kUnreadableSuffix);
+  ASSERT_EQ(copies.size(), GameDataHandler::kKeptCopies);
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    EXPECT_EQ(Bytes(copies[i]), std::vector<uint8_t>{uint8_t(starts - copies.size() + i)})
+        << "oldest first, the oldest dropped";
+    EXPECT_NE(copies[i].find(GameDataHandler::kUnreadableSuffix + std::string("20")),
+              std::string::npos)
+        << copies[i] << " is named by its time";
   }
 }
 
@@ -114,25 +178,91 @@ TEST_F(SaveTest, ADamagedFileIsLoggedAtStartUp) {
   Put(SavePath(), {1, 2, 3});
   Start();
   EXPECT_TRUE(LogMentions("can't be read")) << "the log says what happened";
-  EXPECT_TRUE(fs::exists(SavePath() + GameDataHandler::kUnreadableSuffix));
+  EXPECT_EQ(Copies(SavePath(), GameDataHandler::kUnreadableSuffix).size(), 1u);
+}
+
+// What cannot be read at all may be a permission or a disk at fault: the file must outlive the run.
+TEST_F(SaveTest, AFileThatCannotBeReadStaysAndIsNeverWrittenOver) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path);
+    bool needsNonRoot;
+  };
+  const Case cases[] = {
+      {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
+      {"a link to an endless device",
+       [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, false},
+      {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); }, false},
+      {"a link to itself", [](const std::string& p) { fs::create_symlink(p, p); }, false},
+      {"a file without read permission",
+       [](const std::string& p) {
+         Put(p, Fixture("GameData-played.dat"));
+         fs::permissions(p, fs::perms::none);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsNonRoot && ::geteuid() == 0) continue;  // root reads it whatever its mode
+    FreshDir();
+    c.make(SavePath());
+    const auto status = fs::symlink_status(SavePath()).type();
+    Log::ClearRecent();
+    Start();
+    EXPECT_EQ(Record(), GameData{}) << "the run goes on with the defaults";
+    EXPECT_EQ(ToastsSaying("could not be read"), 1) << "and says so";
+    EXPECT_TRUE(LogMentions("left as it is"));
+    GlobalVaribales::Instance->AddCash(100, true);
+    engine->SetAppPaused(true);
+    Restart();
+    EXPECT_EQ(fs::symlink_status(SavePath()).type(), status);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(BackupPath())));
+    EXPECT_TRUE(Copies(SavePath(), GameDataHandler::kUnreadableSuffix).empty());
+  }
+}
+
+// One flipped bit in a member's name must not cost the player that member for good.
+TEST_F(SaveTest, AFileWhoseMembersAreNotOursIsCopiedAsideBeforeItIsRewritten) {
+  const auto played = Fixture("GameData-played.dat");
+  const auto misnamed = Renamed(played, "CashPref", "CashPreg");
+  Put(SavePath(), misnamed);
+  Start();
+  EXPECT_EQ(Record().CashPref, 0) << "loads as before, the member blank";
+  EXPECT_EQ(Record().UnlockedLevel, 9);
+  EXPECT_TRUE(LogMentions("lacks CashPref; has CashPreg")) << "the log names both";
+  auto copies = Copies(SavePath(), GameDataHandler::kUnmatchedSuffix);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(Bytes(copies[0]), misnamed);
+
+  engine->SetAppPaused(true);
+  Restart();  // the file is ours now: nothing more to keep
+  EXPECT_EQ(Copies(SavePath(), GameDataHandler::kUnmatchedSuffix).size(), 1u);
+  EXPECT_EQ(Bytes(Copies(SavePath(), GameDataHandler::kUnmatchedSuffix)[0]), misnamed);
+}
+
+TEST_F(SaveTest, EveryLeftoverTemporaryFileIsClearedAtStart) {
+  Put(SavePath(), Fixture("GameData-played.dat"));
+  const std::vector<std::string> leftovers = {
+      TempPathFor(SavePath()).string(), SavePath() + ".tmp-99999999",
+      BackupPath() + ".tmp-99999999",
+      SavePath() + GameDataHandler::kUnmatchedSuffix + "20270101T000000Z.tmp-99999999"};
+  for (const std::string& leftover : leftovers)
+    Put(leftover, {1});
+  Start();
+  for (const std::string& leftover : leftovers)
+    EXPECT_FALSE(fs::exists(leftover)) << leftover;
+  EXPECT_TRUE(Copies(SavePath(), GameDataHandler::kUnmatchedSuffix).empty());
+  EXPECT_EQ(Record().CashPref, 123456);
 }
 
 TEST_F(SaveTest, BitFlipsNeverCrashTheLoad) {
   const auto reference = Fixture("GameData-played.dat");
   for (std::size_t i = 0; i < reference.size(); ++i) {
-    {
-      const int bit = int(i % 8);
-      auto flipped = reference;
-      flipped[i] ^= uint8_t(1u << bit);
-      Put(SavePath(), flipped);
-      engine.reset();
-      engine = std::make_unique<Engine>();
-      GameDataHandler handler;
-      GameDataHandler::Instance = &handler;
-      handler.NoInternetLoadGameData();
-      GameDataHandler::Instance = nullptr;
-      ASSERT_TRUE(handler.GameData) << "byte " << i << " bit " << bit;
-    }
+    const int bit = int(i % 8);
+    auto flipped = reference;
+    flipped[i] ^= uint8_t(1u << bit);
+    Put(SavePath(), flipped);
+    ASSERT_TRUE(LoadAlone()) << "byte " << i << " bit " << bit;
   }
 }
 
@@ -141,15 +271,13 @@ TEST_F(SaveTest, AWriteKilledAtAnyStepLeavesTheOldOrTheNewRecord) {
   for (WriteStep step : {WriteStep::TempCreated, WriteStep::TempHalfWritten, WriteStep::TempWritten,
                          WriteStep::TempSynced, WriteStep::BackupKept, WriteStep::Renamed}) {
     SCOPED_TRACE(WriteStepName(step));
-    fs::remove_all(dir.Path());
-    fs::create_directories(dir.Path());
+    FreshDir();
     Start();
-    GlobalVaribales::Instance->AddCash(100, true);
-    engine->SetAppPaused(true);  // the old record: 100
+    GlobalVaribales::Instance->AddCash(100, true);  // the old record: 100
     GameData next = Record();
     next.CashPref = 200;
     AtomicWriteOptions killed;
-    killed.backupPath = SavePath() + GameDataHandler::kBackupSuffix;
+    killed.backupPath = BackupPath();
     killed.stopAfter = step;
     WriteFileAtomic(SavePath(), GameDataToFile(next), killed);
     engine.reset();  // the process dies here: no pause, no shutdown
@@ -158,33 +286,54 @@ TEST_F(SaveTest, AWriteKilledAtAnyStepLeavesTheOldOrTheNewRecord) {
     const int cash = GlobalVaribales::Instance->GetCoins();
     EXPECT_TRUE(cash == 100 || cash == 200) << cash;
     EXPECT_FALSE(fs::exists(TempPathFor(SavePath()))) << "the leftover is cleared";
-    EXPECT_FALSE(fs::exists(SavePath() + GameDataHandler::kUnreadableSuffix));
+    EXPECT_TRUE(Copies(SavePath(), GameDataHandler::kUnreadableSuffix).empty());
   }
 }
 
-TEST_F(SaveTest, AFailedWriteIsLoggedAndLeavesThePreviousFile) {
+// The player hears of a failing save once, and every later save point tries again.
+TEST_F(SaveTest, AFailedSaveToastsOnceAndTheNextSavePointTriesAgain) {
   Start();
   const auto saved = Bytes(SavePath());
   fs::create_directories(TempPathFor(SavePath()));  // where the write must put its temp file
-  GlobalVaribales::Instance->AddCash(50, true);
+  NativeLibrary::ClearToasts();
   Log::ClearRecent();
+  GlobalVaribales::Instance->AddCash(50, true);
   engine->SetAppPaused(true);
+  engine->SetAppPaused(false);
   EXPECT_EQ(Bytes(SavePath()), saved);
   EXPECT_TRUE(LogMentions("could not be saved"));
+  EXPECT_EQ(ToastsSaying("could not be saved"), 1) << "told once, not at every attempt";
   EXPECT_EQ(GlobalVaribales::Instance->GetCoins(), 50) << "the record in memory keeps it";
+
   fs::remove_all(TempPathFor(SavePath()));
-  engine->SetAppPaused(false);
   engine->SetAppPaused(true);
-  EXPECT_EQ(FromBytes(Bytes(SavePath())).CashPref, 50) << "and the next pause saves it";
+  EXPECT_EQ(FromBytes(Bytes(SavePath())).CashPref, 50) << "and the next save point saves it";
+  engine->SetAppPaused(false);
+
+  fs::create_directories(TempPathFor(SavePath()));
+  GlobalVaribales::Instance->AddCash(1, true);
+  EXPECT_EQ(ToastsSaying("could not be saved"), 2) << "a new failure after a good save is told";
+  fs::remove_all(TempPathFor(SavePath()));
 }
 
 TEST_F(SaveTest, NoRecordNoWrite) {
-  engine = std::make_unique<Engine>();
+  NewEngine();
   GameDataHandler handler;
   handler.SetLocalData(SavePath(), GameData{});
   handler.CheckInItSave();
   EXPECT_FALSE(fs::exists(SavePath()));
   EXPECT_EQ(handler.getLocalGameData(SavePath()), "");
+}
+
+TEST_F(SaveTest, WithoutADataFolderNothingIsReadOrWritten) {
+  engine = std::make_unique<Engine>();  // no data dir given to it
+  EXPECT_EQ(GameConstants_Tessaly::LocalGameDataPath(), "");
+  GameDataHandler handler;
+  handler.NoInternetLoadGameData();
+  EXPECT_EQ(handler.GameData, GameData{});
+  handler.SaveGameData();
+  EXPECT_TRUE(LogMentions("no data folder"));
+  EXPECT_FALSE(LogMentions("could not be saved")) << "no write was tried";
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/log.h"
@@ -12,6 +15,27 @@ namespace Stompvale {
 
 namespace {
 constexpr int kWidth = 1280, kHeight = 720;
+
+// The sound libraries under SDL print their own complaints straight to stderr when there is no
+// device; while one is looked for, stderr goes nowhere and the game says it once in its own words.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
 }  // namespace
 
 SdlWindow::~SdlWindow() {
@@ -118,16 +142,17 @@ void WindowOutputs::StartDrawing() {
 }
 
 void WindowOutputs::StartSound() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warn("Window: no sound: {}", SDL_GetError());
-    return;
-  }
   std::string error;
-  mixer = std::make_unique<Mixer>();
-  if (!mixer->Open(error)) {
-    Log::Warn("Window: no sound: {}", error);
-    mixer.reset();
+  {
+    const QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = SDL_GetError();
+    } else {
+      mixer = std::make_unique<Mixer>();
+      if (!mixer->Open(error)) mixer.reset();
+    }
   }
+  if (!mixer) Log::Warn("No sound device: the game runs silent ({})", error);
 }
 
 void WindowOutputs::Draw(Engine& engine, Vector2 pixels) {

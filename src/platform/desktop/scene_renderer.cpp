@@ -118,6 +118,15 @@ const void* BufferOffset(std::size_t bytes) {
   return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
 }
 
+// False with `error` set when the context is older than what the shaders are written for.
+bool HasSceneGl(std::string& error) {
+  const int version = epoxy_gl_version();
+  if (epoxy_is_desktop_gl() ? version >= 33 : version >= 30) return true;
+  error = "the scene needs OpenGL 3.3 or OpenGL ES 3.0; this context has version " +
+          std::to_string(version / 10) + "." + std::to_string(version % 10);
+  return false;
+}
+
 // World to the camera's view space, which is the engine's own left-handed frame; scale on the
 // camera's object does not change what it sees.
 Matrix4x4 ViewMatrix(const Transform& camera) {
@@ -219,6 +228,12 @@ struct SceneRenderer::State {
 
   ~State();
   bool Init(std::string& error);
+  // The mesh and particle programs and the shadow map; on failure none of the programs is kept.
+  bool LinkPrograms(std::string& error);
+  // A vertex array per primitive, its vertices and the shared instance buffer's attributes.
+  void MakeMeshes();
+  // The one quad every particle billboard is drawn from, and the buffer of their instances.
+  void MakeBillboardQuad();
   // What the camera sees and what may shadow it, uploaded; false when there is no mesh.
   bool Gather(Engine& engine, const Camera& camera, float aspect);
   void Collect(const GameObject& object);
@@ -247,12 +262,16 @@ SceneRenderer::State::~State() {
 }
 
 bool SceneRenderer::State::Init(std::string& error) {
-  const int version = epoxy_gl_version();
-  if (epoxy_is_desktop_gl() ? version < 33 : version < 30) {
-    error = "the scene needs OpenGL 3.3 or OpenGL ES 3.0; this context has version " +
-            std::to_string(version / 10) + "." + std::to_string(version % 10);
-    return false;
-  }
+  if (!HasSceneGl(error) || !LinkPrograms(error)) return false;
+  MakeMeshes();
+  MakeBillboardQuad();
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  ready = true;
+  return true;
+}
+
+bool SceneRenderer::State::LinkPrograms(std::string& error) {
   if (plainMeshes.Link(false, error) && shadowedMeshes.Link(true, error)) {
     billboardProgram = Gl::LinkProgram("particle", kBillboardVertex, kBillboardFragment, error);
   }
@@ -267,7 +286,10 @@ bool SceneRenderer::State::Init(std::string& error) {
   cameraUp = glGetUniformLocation(billboardProgram, "uCameraUp");
   billboardFogColor = glGetUniformLocation(billboardProgram, "uFogColor");
   billboardFog = glGetUniformLocation(billboardProgram, "uFog");
+  return true;
+}
 
+void SceneRenderer::State::MakeMeshes() {
   glGenBuffers(1, &instanceBuffer);
   for (int p = 0; p < kPrimitiveCount; ++p) {
     const std::vector<SceneGl::MeshVertex> vertices = SceneGl::BuildMesh(Primitive(p));
@@ -293,7 +315,9 @@ bool SceneRenderer::State::Init(std::string& error) {
       glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), BufferOffset(0));
     }
   }
+}
 
+void SceneRenderer::State::MakeBillboardQuad() {
   const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   glGenVertexArrays(1, &quadVao);
   glBindVertexArray(quadVao);
@@ -312,10 +336,6 @@ bool SceneRenderer::State::Init(std::string& error) {
                         BufferOffset(offsetof(GpuBillboard, centreSize)));
   glVertexAttribPointer(kBillboardColor, 4, GL_FLOAT, GL_FALSE, sizeof(GpuBillboard),
                         BufferOffset(offsetof(GpuBillboard, color)));
-  glBindVertexArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  ready = true;
-  return true;
 }
 
 void SceneRenderer::State::Collect(const GameObject& object) {

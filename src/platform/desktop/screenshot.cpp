@@ -9,7 +9,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-#include "platform/files.h"
+#include "platform/headless/output_file.h"
 
 namespace Stompvale {
 namespace {
@@ -53,7 +53,7 @@ bool SaveScreenshot(const std::filesystem::path& file, int width, int height, st
     error = "the picture could not be encoded";
     return false;
   }
-  const WriteResult result = WriteFileAtomic(file, png);
+  const WriteResult result = WriteOutputFile(file, png);
   if (!result.ok) error = result.error;
   return result.ok;
 }

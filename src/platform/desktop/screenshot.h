@@ -8,7 +8,8 @@
 namespace Stompvale {
 
 // Reads the current GL context's back buffer (`width` by `height` pixels) and writes it to
-// `file` whole or not at all; false with `error` set on failure.
+// `file` as the report is written: a regular file whole or not at all, a link's target in its
+// place, a device into. False with `error` set on failure.
 bool SaveScreenshot(const std::filesystem::path& file, int width, int height, std::string& error);
 
 }  // namespace Stompvale

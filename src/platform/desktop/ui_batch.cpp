@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/desktop/target_icons.h"
 #include "platform/ui.h"
 
 namespace Stompvale {
@@ -36,17 +37,6 @@ Color WithAlpha(Color color, float alpha) {
   return color;
 }
 
-// A stroke from a to b, round at both ends.
-UiBox Capsule(Vector2 a, Vector2 b, float width) {
-  const Vector2 d = b - a;
-  const float length = d.Magnitude();
-  return {(a + b) * 0.5f, {length / 2 + width / 2, width / 2}, std::atan2(-d.y, d.x), width / 2};
-}
-
-UiBox Disc(Vector2 center, float radius, float border = 0) {
-  return {center, {radius, radius}, 0, radius, border};
-}
-
 void Speaker(UiBatch& batch, const UiFrame& frame, float r, bool on, Color color) {
   batch.Box(frame, {{-0.45f * r, 0}, {0.16f * r, 0.22f * r}, 0, 0.05f * r}, color);
   const Vector2 top{-0.3f * r, -0.22f * r}, bottom{-0.3f * r, 0.22f * r};
@@ -76,6 +66,34 @@ void Crosshair(UiBatch& batch, const UiFrame& frame, float r, Color color) {
     batch.Box(frame, Capsule(axis * (0.3f * r), axis * (r - line / 2), line), color);
   }
   batch.Box(frame, Disc({0, 0}, std::max(1.5f, 0.08f * r)), color);
+}
+
+// Pointing down at rest, with a dark rim so it reads over a button of any colour; the
+// element's rotation turns it.
+void Arrow(UiBatch& batch, const UiFrame& frame, Vector2 half, float scale, Color color) {
+  const float rim = std::min(std::max(1.5f, 3 * scale), 0.2f * std::min(half.x, half.y));
+  const Color dark{0.08f, 0.09f, 0.11f, color.a};
+  const Vector2 shaft{0.22f * half.x, 0.7f * half.y};
+  batch.Box(frame, {{0, -0.3f * half.y}, shaft}, dark);
+  batch.Triangle(frame, {-half.x, 0.05f * half.y}, {half.x, 0.05f * half.y}, {0, half.y}, dark);
+  batch.Box(frame, {{0, -0.3f * half.y}, {shaft.x - rim, shaft.y - rim}}, color);
+  batch.Triangle(frame, {-half.x + 2.4f * rim, 0.05f * half.y + rim},
+                 {half.x - 2.4f * rim, 0.05f * half.y + rim}, {0, half.y - 2.2f * rim}, color);
+}
+
+// A double-headed arrow across the element: drag sideways.
+void Swipe(UiBatch& batch, const UiFrame& frame, Vector2 half, float scale, Color color) {
+  const float rim = std::min(std::max(1.5f, 3 * scale), 0.15f * half.y);
+  const Color dark{0.08f, 0.09f, 0.11f, color.a};
+  for (const bool inner : {false, true}) {
+    const float in = inner ? rim : 0;
+    const Color c = inner ? color : dark;
+    batch.Box(frame, {{0, 0}, {0.62f * half.x - in, 0.2f * half.y - in}}, c);
+    for (const float side : {-1.0f, 1.0f}) {
+      const float tip = side * (half.x - 2.2f * in), back = side * (0.55f * half.x - in);
+      batch.Triangle(frame, {tip, 0}, {back, -half.y + 2.4f * in}, {back, half.y - 2.4f * in}, c);
+    }
+  }
 }
 
 }  // namespace
@@ -153,9 +171,9 @@ void DrawSprite(UiBatch& batch, std::string_view sprite, const UiFrame& frame, V
     batch.Box(frame, Capsule(a, b, line), color);
     batch.Box(frame, Capsule(b, c, line), color);
   } else if (sprite == "arrow") {
-    // Pointing down at rest; the element's rotation turns it.
-    batch.Box(frame, {{0, -0.3f * half.y}, {0.22f * half.x, 0.7f * half.y}}, color);
-    batch.Triangle(frame, {-half.x, 0.05f * half.y}, {half.x, 0.05f * half.y}, {0, half.y}, color);
+    Arrow(batch, frame, half, scale, color);
+  } else if (sprite == "swipe") {
+    Swipe(batch, frame, half, scale, color);
   } else if (sprite == "crosshair") {
     Crosshair(batch, frame, r, color);
   } else if (sprite == "sound_on" || sprite == "sound_off") {
@@ -172,7 +190,7 @@ void DrawSprite(UiBatch& batch, std::string_view sprite, const UiFrame& frame, V
               Color{0, 0, 0, 0.35f * color.a});
     batch.Box(frame, {{0, 0}, half, 0, radius}, color.Shaded(1.6f));
     batch.Box(frame, {{0, 0}, {half.x - edge, half.y - edge}, 0, radius - edge}, color);
-  } else {
+  } else if (!DrawTargetIcon(batch, sprite, frame, half, scale, color)) {
     // A backdrop over the whole layout keeps square corners: rounding would show at the edges.
     const bool backdrop = half.x * 2 >= Canvas::kReferenceWidth * scale - 1 &&
                           half.y * 2 >= Canvas::kReferenceHeight * scale - 1;

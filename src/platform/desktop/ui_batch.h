@@ -3,6 +3,7 @@
 // fragment shader, flat triangles and text glyphs, all in one buffer so a frame is one draw
 // call. The procedural icons are built from these. Used by the UI renderer only.
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,18 @@ struct UiBox {
   float border = 0;  // > 0 draws a ring of this width inside the edge
   float soft = 1;
 };
+
+// A stroke from a to b, round at both ends.
+inline UiBox Capsule(Vector2 a, Vector2 b, float width) {
+  const Vector2 d = b - a;
+  const float length = d.Magnitude();
+  return {(a + b) * 0.5f, {length / 2 + width / 2, width / 2}, std::atan2(-d.y, d.x), width / 2};
+}
+
+// A disc, or with a border a ring of that width.
+inline UiBox Disc(Vector2 center, float radius, float border = 0) {
+  return {center, {radius, radius}, 0, radius, border};
+}
 
 class UiBatch {
  public:

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <iostream>
+#include <span>
 #include <thread>
 
 #include "platform/desktop/game_window.h"
@@ -40,14 +41,14 @@ int64_t MicrosBetween(Clock::time_point from, Clock::time_point to) {
 }
 
 // Plays the script's steps as their times come. A key's release waits for the frame after the
-// key went down, so a press is seen even when a slow frame brings both steps at once. Keys go
-// through the window's input, as the keyboard's do, so its bindings answer them too.
+// key went down, so a press is seen even when a slow frame brings both steps at once.
 class ScriptPlayer {
  public:
   ScriptPlayer(std::vector<ScriptStep> steps, const ScriptActions& actions)
       : steps_(std::move(steps)), actions_(actions) {}
 
-  void PlayDue(Engine& engine, WindowInput& input, int64_t nowMicros) {
+  void PlayDue(Engine& engine, int64_t nowMicros) {
+    lastMicros_ = nowMicros;
     const double now = double(nowMicros) * 1e-6 + 1e-9;
     for (; next_ < steps_.size() && steps_[next_].at <= now; ++next_) {
       const ScriptStep& step = steps_[next_];
@@ -55,29 +56,19 @@ class ScriptPlayer {
         const auto key = KeyFromName(step.args["release"].get<std::string>());
         if (key && Input::GetKeyDown(*key)) return;
       }
-      if (const auto key = StepKey(step)) {
-        input.KeyChange(key->first, key->second, engine);
-      } else {
-        actions_.find(step.action)->second.apply(engine, step.args);
-      }
+      actions_.find(step.action)->second.apply(engine, step.args);
     }
   }
+
+  // The steps whose time never came, and how far the script's clock got.
+  std::span<const ScriptStep> Unplayed() const { return std::span(steps_).subspan(next_); }
+  double PlayedSeconds() const { return double(lastMicros_) * 1e-6; }
 
  private:
-  // The key a press, hold or release step moves, and whether it goes down.
-  static std::optional<std::pair<Key, bool>> StepKey(const ScriptStep& step) {
-    for (const auto& [action, down] :
-         {std::pair{"press", true}, {"hold", true}, {"release", false}}) {
-      if (step.action != action) continue;
-      if (const auto key = KeyFromName(step.args[action].get<std::string>()))
-        return std::pair{*key, down};
-    }
-    return std::nullopt;
-  }
-
   std::vector<ScriptStep> steps_;
   const ScriptActions& actions_;
   std::size_t next_ = 0;
+  int64_t lastMicros_ = 0;
 };
 
 class WindowLoop {
@@ -89,7 +80,7 @@ class WindowLoop {
         window_(window),
         outputs_(outputs),
         script_(script),
-        input_(hooks.window, outputs.ui.get()),
+        input_(outputs.ui.get()),
         focusLostClick_(hooks.window.focusLostClick) {}
 
   // Returns the exit code.
@@ -115,8 +106,7 @@ class WindowLoop {
                                ? FrameStartMicros(frame + 1, fps) - FrameStartMicros(frame, fps)
                                : std::clamp<int64_t>(MicrosBetween(last, now), 0, kMaxFrameMicros);
       last = now;
-      script_.PlayDue(engine_, input_, elapsed);
-      input_.Frame();
+      script_.PlayDue(engine_, elapsed);
       if (Input::GetKeyDown(Key::F3)) ToggleOverlay();
       // While the app is in the background the game doesn't run, as on a phone.
       if (!engine_.AppPaused()) engine_.FrameMicros(step);
@@ -150,7 +140,7 @@ class WindowLoop {
       } else if (event.type == SDL_KEYDOWN && !event.key.repeat && IsFullscreenKey(event.key)) {
         window_.ToggleFullscreen();
       } else {
-        input_.Handle(event, engine_);
+        input_.Handle(event);
       }
     }
   }
@@ -273,6 +263,7 @@ int RunWindowed(const WindowOptions& options, const GameHooks& hooks) {
   outputs.StartSound();
   ScriptPlayer script(std::move(*steps), actions);
   const int code = WindowLoop(options, hooks, engine, window, outputs, script).Run();
+  WarnUnplayedSteps(script.Unplayed(), script.PlayedSeconds());
   // Closing the window is the app going away: the game saves, then the report is written.
   const bool reported = EndRun(engine, hooks, options.report);
   return code != 0 ? code : (reported ? 0 : 1);

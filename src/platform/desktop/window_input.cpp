@@ -5,25 +5,22 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/desktop/key_map.h"
 #include "platform/desktop/ui_renderer.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
 #include "platform/log.h"
-#include "platform/runtime.h"
 #include "platform/ui.h"
 
 namespace Stompvale {
 namespace {
 
 constexpr int kMouseFinger = 0;
-constexpr int kFirstTouchFinger = 1, kLastTouchFinger = WindowInput::kTurnFinger - 1;
+// The turning keys' stand-in finger comes after these.
+constexpr int kFirstTouchFinger = 1, kLastTouchFinger = Controls::kTurnFinger - 1;
 // A resting stick never reads exactly zero.
 constexpr float kStickDeadZone = 0.25f;
-// The stand-in drag finger lands above the screen, where no control can be under it, and lands
-// afresh before its position grows large enough to lose pixel steps.
-constexpr Vector2 kTurnLanding{0, -1000};
-constexpr float kTurnSpan = 100000;
 
 float StickValue(int16_t raw) {
   const float value = std::max(-1.f, float(raw) / 32767.f);
@@ -60,17 +57,9 @@ Button* ButtonAt(Vector2 screenPoint) {
   return best;
 }
 
-void ClickPath(Engine& engine, const std::string& path) {
-  if (path.empty()) return;
-  GameObject* object = engine.Find(path);
-  Button* button = object ? object->GetComponent<Button>() : nullptr;
-  if (button) button->Click();
-}
-
 }  // namespace
 
-WindowInput::WindowInput(const WindowBindings& bindings, UiRenderer* ui)
-    : bindings_(bindings), ui_(ui) {}
+WindowInput::WindowInput(UiRenderer* ui) : ui_(ui) {}
 
 WindowInput::~WindowInput() {
   for (const auto& [id, pad] : pads_)
@@ -91,76 +80,32 @@ Vector2 WindowInput::TouchPoint(float x, float y) const {
   return {x * drawable_.x, y * drawable_.y};
 }
 
-void WindowInput::Handle(const SDL_Event& event, Engine& engine) {
+void WindowInput::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (!event.key.repeat)
-        if (const auto key = KeyFromScancode(event.key.keysym.scancode))
-          KeyChange(*key, event.type == SDL_KEYDOWN, engine);
+      KeyEvent(event.key);
       break;
-    // SDL also reports each touch as a mouse and may report the mouse as a touch: each device
-    // is taken from its own events only.
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-        mouseDown_ = true;
-        FingerDown(kMouseFinger, MousePoint(event.button.x, event.button.y));
-      }
-      break;
     case SDL_MOUSEMOTION:
-      if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID) {
-        FingerMove(kMouseFinger, MousePoint(event.motion.x, event.motion.y));
-      }
-      break;
     case SDL_MOUSEBUTTONUP:
-      if (mouseDown_ && event.button.button == SDL_BUTTON_LEFT &&
-          event.button.which != SDL_TOUCH_MOUSEID) {
-        mouseDown_ = false;
-        FingerUp(kMouseFinger, MousePoint(event.button.x, event.button.y));
-      }
+      MouseEvent(event);
       break;
     case SDL_FINGERDOWN:
-      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-      if (auto finger = TouchFinger(event.tfinger.fingerId, true)) {
-        FingerDown(*finger, TouchPoint(event.tfinger.x, event.tfinger.y));
-      }
-      break;
     case SDL_FINGERMOTION:
-      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-      if (auto finger = TouchFinger(event.tfinger.fingerId, false)) {
-        FingerMove(*finger, TouchPoint(event.tfinger.x, event.tfinger.y));
-      }
-      break;
     case SDL_FINGERUP:
-      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-      if (auto finger = TouchFinger(event.tfinger.fingerId, false)) {
-        FingerUp(*finger, TouchPoint(event.tfinger.x, event.tfinger.y));
-        touchFingers_.erase(event.tfinger.fingerId);
-      }
+      TouchEvent(event.tfinger);
       break;
     case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
-        pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-        Log::Info("Gamepad connected: {}",
-                  SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed");
-      }
+      PadArrived(event.cdevice.which);
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
-      if (auto pad = pads_.find(event.cdevice.which); pad != pads_.end()) {
-        SDL_GameControllerClose(pad->second);
-        pads_.erase(pad);
-        Log::Info("Gamepad disconnected");
-        // What it held is let go, or the dinosaur would walk on by itself.
-        SetPadMove(Vector2::zero);
-        padTurn_ = 0;
-        padJump_ = false;
-        SetJump();
-      }
+      PadLeft(event.cdevice.which);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       PadButton(SDL_GameControllerButton(event.cbutton.button),
-                event.type == SDL_CONTROLLERBUTTONDOWN, engine);
+                event.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION:
       PadAxis(SDL_GameControllerAxis(event.caxis.axis), event.caxis.value);
@@ -170,41 +115,82 @@ void WindowInput::Handle(const SDL_Event& event, Engine& engine) {
   }
 }
 
-void WindowInput::KeyChange(Stompvale::Key key, bool down, Engine& engine) {
-  Input::SetKey(key, down);
-  switch (key) {
-    case Key::Space:
-      spaceJump_ = down;
-      SetJump();
-      break;
-    case Key::A:
-      turnLeft_ = down;
-      break;
-    case Key::D:
-      turnRight_ = down;
-      break;
-    default:
-      break;
+void WindowInput::KeyEvent(const SDL_KeyboardEvent& key) {
+  // What a key stands in for is the controls' business, the same as for a script's keys.
+  if (key.repeat) return;
+  if (const auto game = KeyFromScancode(key.keysym.scancode))
+    Input::SetKey(*game, key.type == SDL_KEYDOWN);
+}
+
+// SDL also reports each touch as a mouse and may report the mouse as a touch: each device is
+// taken from its own events only.
+void WindowInput::MouseEvent(const SDL_Event& event) {
+  if (event.type == SDL_MOUSEMOTION) {
+    if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID)
+      FingerMove(kMouseFinger, MousePoint(event.motion.x, event.motion.y));
+    return;
   }
-  if (!down) return;
-  for (const auto& [bound, path] : bindings_.keyClicks) {
-    if (bound == key) ClickPath(engine, path);
+  const SDL_MouseButtonEvent& button = event.button;
+  if (button.button != SDL_BUTTON_LEFT || button.which == SDL_TOUCH_MOUSEID) return;
+  const Vector2 point = MousePoint(button.x, button.y);
+  if (event.type == SDL_MOUSEBUTTONDOWN) {
+    mouseDown_ = true;
+    FingerDown(kMouseFinger, point);
+  } else if (mouseDown_) {
+    mouseDown_ = false;
+    FingerUp(kMouseFinger, point);
   }
 }
 
-void WindowInput::PadButton(SDL_GameControllerButton button, bool down, Engine& engine) {
-  if (button == SDL_CONTROLLER_BUTTON_Y) {
-    padJump_ = down;
-    SetJump();
-    return;
+void WindowInput::TouchEvent(const SDL_TouchFingerEvent& touch) {
+  if (touch.touchId == SDL_MOUSE_TOUCHID) return;
+  const auto finger = TouchFinger(touch.fingerId, touch.type == SDL_FINGERDOWN);
+  if (!finger) return;
+  const Vector2 point = TouchPoint(touch.x, touch.y);
+  if (touch.type == SDL_FINGERDOWN) {
+    FingerDown(*finger, point);
+  } else if (touch.type == SDL_FINGERMOTION) {
+    FingerMove(*finger, point);
+  } else {
+    FingerUp(*finger, point);
+    touchFingers_.erase(touch.fingerId);
   }
-  static constexpr SDL_GameControllerButton kClickButtons[] = {
-      SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X};
-  if (!down) return;
-  for (std::size_t i = 0; i < std::size(kClickButtons); ++i) {
-    if (kClickButtons[i] == button && i < bindings_.padButtonClicks.size()) {
-      ClickPath(engine, bindings_.padButtonClicks[i]);
-    }
+}
+
+void WindowInput::PadArrived(int deviceIndex) {
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) return;
+  pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+  Log::Info("Gamepad connected: {}",
+            SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed");
+}
+
+void WindowInput::PadLeft(SDL_JoystickID id) {
+  const auto pad = pads_.find(id);
+  if (pad == pads_.end()) return;
+  SDL_GameControllerClose(pad->second);
+  pads_.erase(pad);
+  Log::Info("Gamepad disconnected");
+  // What it held is let go, or the dinosaur would walk on by itself.
+  LetGoOfPad();
+}
+
+void WindowInput::PadButton(SDL_GameControllerButton button, bool down) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      Controls::SetPadButton(PadButton::A, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+      Controls::SetPadButton(PadButton::B, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_X:
+      Controls::SetPadButton(PadButton::X, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_Y:
+      Controls::SetPadButton(PadButton::Y, down);
+      break;
+    default:
+      break;
   }
 }
 
@@ -218,7 +204,7 @@ void WindowInput::PadAxis(SDL_GameControllerAxis axis, int16_t value) {
       SetPadMove({padMove_.x, -StickValue(value)});
       break;
     case SDL_CONTROLLER_AXIS_RIGHTX:
-      padTurn_ = StickValue(value);
+      Controls::SetPadTurn(StickValue(value));
       break;
     default:
       break;
@@ -233,8 +219,10 @@ void WindowInput::SetPadMove(Vector2 move) {
   padMove_ = move;
 }
 
-void WindowInput::SetJump() {
-  VirtualInput::SetButton("Jump", spaceJump_ || padJump_);
+void WindowInput::LetGoOfPad() {
+  SetPadMove(Vector2::zero);
+  Controls::SetPadTurn(0);
+  Controls::SetPadButton(PadButton::Y, false);
 }
 
 std::optional<int> WindowInput::TouchFinger(SDL_FingerID id, bool landing) {
@@ -272,30 +260,9 @@ void WindowInput::FingerUp(int finger, Vector2 point) {
   if (landed && ButtonAt(point) == landed) landed->Click();
 }
 
-void WindowInput::Frame() {
-  float step = 0;
-  if (turnLeft_) step -= kTurnPixelsPerFrame;
-  if (turnRight_) step += kTurnPixelsPerFrame;
-  step += padTurn_ * kTurnPixelsPerFrame;
-  if (step == 0 || std::fabs(turnAt_.x - kTurnLanding.x) > kTurnSpan) {
-    if (turnDown_) Input::ReleaseTouch(kTurnFinger);
-    turnDown_ = false;
-    turnAt_ = kTurnLanding;
-    return;
-  }
-  // It lands in one frame and moves from the next, as a finger's first frame carries no move.
-  if (turnDown_) {
-    turnAt_.x += step;
-  } else {
-    turnAt_ = kTurnLanding;
-    turnDown_ = true;
-  }
-  Input::SetTouch(kTurnFinger, turnAt_);
-}
-
 void WindowInput::LetGo() {
   for (int key = 0; key < int(Key::Count); ++key) {
-    if (Input::GetKey(Key(key))) Input::SetKey(Key(key), false);
+    if (Input::GetKey(Stompvale::Key(key))) Input::SetKey(Stompvale::Key(key), false);
   }
   if (mouseDown_) Input::ReleaseTouch(kMouseFinger);
   mouseDown_ = false;
@@ -306,13 +273,7 @@ void WindowInput::LetGo() {
     landed.Reset();
   if (pressedFinger_ >= 0 && ui_) ui_->SetPressedPoint(false, Vector2::zero);
   pressedFinger_ = -1;
-  spaceJump_ = padJump_ = false;
-  SetJump();
-  turnLeft_ = turnRight_ = false;
-  padTurn_ = 0;
-  SetPadMove(Vector2::zero);
-  if (turnDown_) Input::ReleaseTouch(kTurnFinger);
-  turnDown_ = false;
+  LetGoOfPad();
 }
 
 }  // namespace Stompvale

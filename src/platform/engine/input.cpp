@@ -5,6 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "platform/runtime.h"
+#include "platform/time.h"
+
 namespace Stompvale {
 namespace {
 
@@ -17,14 +20,29 @@ struct TouchSlot {
   bool liftPending = false;
 };
 
-struct InputState {
-  std::bitset<kKeys> held, down, up;
+// One engine's keys and fingers. Presses and releases are kept twice: for the frame callbacks,
+// until the frame ends, and for the physics-step callbacks, until a step has run, since a frame
+// may have no step or several.
+class InputState : public EngineSystem {
+ public:
+  std::bitset<kKeys> held, frameDown, frameUp, stepDown, stepUp;
   std::array<TouchSlot, Input::kMaxTouches> touches;
   int touchCount = 0;
+
+  void AfterPhysicsStep() override { ForgetStepPresses(); }
+  void EndFrame() override;
+
+ private:
+  void ForgetStepPresses() {
+    stepDown.reset();
+    stepUp.reset();
+  }
+  void AdvanceTouches();
 };
-InputState& State() {
-  static InputState state;
-  return state;
+
+InputState* State() {
+  Engine* engine = Engine::Current();
+  return engine ? &engine->System<InputState>() : nullptr;
 }
 
 bool Lifted(const TouchSlot& slot) {
@@ -34,13 +52,35 @@ bool Lifted(const TouchSlot& slot) {
 
 // The finger's touch that is still down; a finger that lifted this frame and landed again has
 // two, the lifted one reported before the new one.
-TouchSlot* Down(int fingerId) {
-  InputState& s = State();
+TouchSlot* Down(InputState& s, int fingerId) {
   for (int i = 0; i < s.touchCount; ++i) {
     TouchSlot& slot = s.touches[std::size_t(i)];
     if (slot.touch.fingerId == fingerId && !Lifted(slot)) return &slot;
   }
   return nullptr;
+}
+
+void InputState::EndFrame() {
+  frameDown.reset();
+  frameUp.reset();
+  // A press on the pause page is the page's: the dinosaur must not act on it once play resumes.
+  if (Time::Scale() == 0) ForgetStepPresses();
+  AdvanceTouches();
+}
+
+void InputState::AdvanceTouches() {
+  // Touches reported as lifted leave; the rest stand still until the backend says otherwise.
+  int kept = 0;
+  for (int i = 0; i < touchCount; ++i) {
+    TouchSlot slot = touches[std::size_t(i)];
+    const TouchPhase phase = slot.touch.phase;
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) continue;
+    slot.touch.phase = slot.liftPending ? TouchPhase::Ended : TouchPhase::Stationary;
+    slot.touch.deltaPosition = Vector2::zero;
+    slot.liftPending = false;
+    touches[std::size_t(kept++)] = slot;
+  }
+  touchCount = kept;
 }
 
 constexpr std::array<std::string_view, kKeys> kNames = {
@@ -76,36 +116,42 @@ std::string_view KeyName(Key key) {
 }
 
 bool Input::GetKey(Key key) {
-  return State().held.test(Index(key));
+  const InputState* s = State();
+  return s && s->held.test(Index(key));
 }
 bool Input::GetKeyDown(Key key) {
-  return State().down.test(Index(key));
+  const InputState* s = State();
+  return s && (Time::InPhysicsStep() ? s->stepDown : s->frameDown).test(Index(key));
 }
 bool Input::GetKeyUp(Key key) {
-  return State().up.test(Index(key));
+  const InputState* s = State();
+  return s && (Time::InPhysicsStep() ? s->stepUp : s->frameUp).test(Index(key));
 }
 
 int Input::TouchCount() {
-  return State().touchCount;
+  const InputState* s = State();
+  return s ? s->touchCount : 0;
 }
 
 Touch Input::GetTouch(int index) {
-  const InputState& s = State();
-  if (index < 0 || index >= s.touchCount) return {};
-  return s.touches[std::size_t(index)].touch;
+  const InputState* s = State();
+  if (!s || index < 0 || index >= s->touchCount) return {};
+  return s->touches[std::size_t(index)].touch;
 }
 
 void Input::SetKey(Key key, bool down) {
-  InputState& s = State();
+  InputState* s = State();
   const std::size_t i = Index(key);
-  if (s.held.test(i) == down) return;
-  s.held.set(i, down);
-  (down ? s.down : s.up).set(i);
+  if (!s || i >= kKeys || s->held.test(i) == down) return;
+  s->held.set(i, down);
+  (down ? s->frameDown : s->frameUp).set(i);
+  (down ? s->stepDown : s->stepUp).set(i);
 }
 
 void Input::SetTouch(int fingerId, Vector2 position) {
-  if (fingerId < 0 || !std::isfinite(position.x) || !std::isfinite(position.y)) return;
-  if (TouchSlot* slot = Down(fingerId)) {
+  InputState* s = State();
+  if (!s || fingerId < 0 || !std::isfinite(position.x) || !std::isfinite(position.y)) return;
+  if (TouchSlot* slot = Down(*s, fingerId)) {
     Touch& t = slot->touch;
     if (t.position == position) return;
     // A finger that moves in the frame it landed still reads Began, from where it is now.
@@ -116,41 +162,19 @@ void Input::SetTouch(int fingerId, Vector2 position) {
     t.position = position;
     return;
   }
-  InputState& s = State();
-  if (s.touchCount == kMaxTouches) return;
-  s.touches[std::size_t(s.touchCount++)] = {{fingerId, TouchPhase::Began, position, {}}, false};
+  if (s->touchCount == kMaxTouches) return;
+  s->touches[std::size_t(s->touchCount++)] = {{fingerId, TouchPhase::Began, position, {}}, false};
 }
 
 void Input::ReleaseTouch(int fingerId) {
-  TouchSlot* slot = Down(fingerId);
+  InputState* s = State();
+  TouchSlot* slot = s ? Down(*s, fingerId) : nullptr;
   if (!slot) return;
   if (slot->touch.phase == TouchPhase::Began) {
     slot->liftPending = true;
   } else {
     slot->touch.phase = TouchPhase::Ended;
   }
-}
-
-void Input::EndFrame() {
-  InputState& s = State();
-  s.down.reset();
-  s.up.reset();
-  // Touches reported as lifted leave; the rest stand still until the backend says otherwise.
-  int kept = 0;
-  for (int i = 0; i < s.touchCount; ++i) {
-    TouchSlot slot = s.touches[std::size_t(i)];
-    const TouchPhase phase = slot.touch.phase;
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) continue;
-    slot.touch.phase = slot.liftPending ? TouchPhase::Ended : TouchPhase::Stationary;
-    slot.touch.deltaPosition = Vector2::zero;
-    slot.liftPending = false;
-    s.touches[std::size_t(kept++)] = slot;
-  }
-  s.touchCount = kept;
-}
-
-void Input::Reset() {
-  State() = {};
 }
 
 }  // namespace Stompvale

@@ -8,7 +8,6 @@
 
 #include "platform/engine/micros.h"
 #include "platform/engine/type_name.h"
-#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/time.h"
@@ -118,7 +117,6 @@ Engine::Engine(EngineSettings settings) : settings_(settings) {
   if (current_.load() != nullptr) Log::Error("A second engine was started; the first is replaced");
   current_.store(this);
   Random::Seed(settings_.seed);
-  Input::Reset();
   persistent_ = std::make_unique<Scene>("KeptAcrossLoads");
   active_ = std::make_unique<Scene>("");
 }
@@ -469,6 +467,8 @@ void Engine::Frame(double realSeconds) {
 
 void Engine::FrameMicros(int64_t realMicros) {
   const int64_t real = std::clamp<int64_t>(realMicros, 0, ToMicros(settings_.maxFrameSeconds));
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->BeginFrame(double(real) * 1e-6);
   const int64_t game = static_cast<int64_t>(std::llround(double(real) * clock_.scale));
   clock_.realMicros += real;
   clock_.frameRealMicros = real;
@@ -489,7 +489,8 @@ void Engine::FrameMicros(int64_t realMicros) {
   RunRoutineLists();
   DrainPosted();
   Walk(afterFrameList_, 2);
-  Input::EndFrame();
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->EndFrame();
   FlushDestroyed();
   ApplySceneChange();
   const auto ended = Steady::now();
@@ -525,6 +526,8 @@ void Engine::PhysicsSteps() {
     for (std::size_t i = 0; i < systems_.size(); ++i)
       systems_[i]->PhysicsStep(Time::kPhysicsStep);
     clock_.inPhysicsStep = false;
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+      systems_[i]->AfterPhysicsStep();
   }
   // After a stall, drop the steps we couldn't take instead of snowballing into the next frames.
   const int64_t behind = clock_.gameMicros - clock_.physicsMicros;

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/data_dir_lock.h"
 #include "platform/headless/runner.h"
 
 namespace Stompvale {
@@ -22,6 +24,10 @@ ScriptActions RunActions(const GameHooks& hooks);
 std::optional<std::vector<ScriptStep>> LoadScript(const HeadlessOptions& options,
                                                   const ScriptActions& actions, std::string& error);
 
+// Says in the log that the script's steps in `unplayed` came too late for a run of `runSeconds`,
+// naming the first of them; nothing when there are none.
+void WarnUnplayedSteps(std::span<const ScriptStep> unplayed, double runSeconds);
+
 // The data dir, the log file and the stored settings for as long as the run lasts: made before
 // the engine and gone after it.
 class RunFiles {
@@ -31,23 +37,25 @@ class RunFiles {
   RunFiles(const RunFiles&) = delete;
   RunFiles& operator=(const RunFiles&) = delete;
 
-  // Makes the folders, opens the log and loads the settings; false with `error` set when the
-  // folders can't be made.
+  // Makes the folders, takes the data folder's lock, opens the log and loads the settings; false
+  // with `error` set when the folders can't be made or another run has the folder.
   bool Open(const std::optional<std::filesystem::path>& dataDir, std::string& error);
 
  private:
+  DataDirLock lock_;
   std::unique_ptr<StoredSettings> settings_;
   bool logOpen_ = false;
 };
 
-// Registers the game and starts the options' scene (the game's first when none is asked for);
-// false with `error` set when there is no such scene.
+// Registers the game and starts its first scene. A scene asked for by name opens once the first
+// scene's start-up has run, at the end of the first frame, so it finds the services and the save
+// loaded. False with `error` set (listing the scenes there are) when there is no such scene.
 bool StartRun(Engine& engine, const HeadlessOptions& options, const GameHooks& hooks,
               std::string& error);
 
 // Ends a run as the app going away: to the background first, so progress is saved, then the
-// report of the final state, then the engine shut down. False when the report couldn't be
-// written (the reason is on stderr).
+// report of the final state (the app's pause as the last frame left it), then the engine shut
+// down. False when the report couldn't be written (the reason is on stderr).
 bool EndRun(Engine& engine, const GameHooks& hooks,
             const std::optional<std::filesystem::path>& report);
 

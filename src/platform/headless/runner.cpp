@@ -1,9 +1,12 @@
 #include "platform/headless/runner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <iostream>
 
 #include "platform/headless/run_setup.h"
+#include "platform/log.h"
 #include "platform/runtime.h"
 
 namespace Stompvale {
@@ -12,6 +15,43 @@ namespace {
 int Fail(const std::string& message) {
   std::cerr << "stompvale: " << message << "\n";
   return 2;
+}
+
+// SIGINT and SIGTERM end the run after the frame under way, as closing the window does, so the
+// game saves and the report is still written. The handlers from before the run come back after.
+class StopOnSignal {
+ public:
+  StopOnSignal() {
+    received_ = 0;
+    struct sigaction action {};
+    action.sa_handler = &Receive;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+      sigaction(kSignals[i], &action, &previous_[i]);
+  }
+  ~StopOnSignal() {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+      sigaction(kSignals[i], &previous_[i], nullptr);
+  }
+  StopOnSignal(const StopOnSignal&) = delete;
+  StopOnSignal& operator=(const StopOnSignal&) = delete;
+
+  static int Received() { return received_; }
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGTERM};
+  static void Receive(int signal) { received_ = signal; }
+  static inline volatile std::sig_atomic_t received_ = 0;
+  struct sigaction previous_[std::size(kSignals)]{};
+};
+
+int64_t FramesToRun(const HeadlessOptions& options) {
+  const int fps = options.framesPerSecond;
+  if (options.seconds) {
+    const double frames = std::ceil(std::clamp(*options.seconds, 0.0, kMaxRunSeconds) * fps - 1e-9);
+    return std::max<int64_t>(0, int64_t(frames));
+  }
+  return options.frames ? std::clamp<int64_t>(*options.frames, 0, kMaxRunFrames) : fps;
 }
 
 }  // namespace
@@ -27,11 +67,11 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& hooks) {
   Engine engine(EngineSettings{.seed = options.seed});
   if (!StartRun(engine, options, hooks, error)) return Fail(error);
 
+  const StopOnSignal stop;
   const int fps = options.framesPerSecond;
-  int64_t frames = options.frames ? *options.frames : fps;
-  if (options.seconds) frames = static_cast<int64_t>(std::ceil(*options.seconds * fps - 1e-9));
+  const int64_t frames = FramesToRun(options);
   std::size_t next = 0;
-  for (int64_t frame = 1; frame <= frames; ++frame) {
+  for (int64_t frame = 1; frame <= frames && !StopOnSignal::Received(); ++frame) {
     // Whole microseconds that add up exactly.
     const int64_t start = FrameStartMicros(frame, fps), end = FrameStartMicros(frame + 1, fps);
     for (; next < steps->size() && StepDue((*steps)[next].at, frame, fps); ++next) {
@@ -39,6 +79,11 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& hooks) {
     }
     // While the app is in the background the game doesn't run, as on a phone.
     if (!engine.AppPaused()) engine.FrameMicros(end - start);
+  }
+  if (const int signal = StopOnSignal::Received()) {
+    Log::Info("Stopped by {}", signal == SIGINT ? "SIGINT" : "SIGTERM");
+  } else {
+    WarnUnplayedSteps(std::span(*steps).subspan(next), double(frames) / fps);
   }
   return EndRun(engine, hooks, options.report) ? 0 : 1;
 }

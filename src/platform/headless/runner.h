@@ -11,12 +11,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/controls.h"
 #include "platform/headless/script.h"
-#include "platform/input.h"
 
 namespace Stompvale {
 
 class Engine;
+
+// The longest run the command line takes: a million seconds (over eleven days), or a hundred
+// million frames.
+constexpr double kMaxRunSeconds = 1'000'000;
+constexpr int64_t kMaxRunFrames = 100'000'000;
 
 struct HeadlessOptions {
   std::optional<std::filesystem::path> dataDir;
@@ -29,25 +34,31 @@ struct HeadlessOptions {
   int framesPerSecond = 60;
 };
 
-// The game's buttons that the window's keys and gamepad tap, by object path. A binding whose
-// button isn't clickable at the time does nothing.
+// What only a window has: the game's button it taps, by object path, when it loses focus. A
+// binding whose button isn't clickable at the time does nothing.
 struct WindowBindings {
-  std::vector<std::pair<Key, std::string>> keyClicks;  // clicked when the key goes down
-  std::string focusLostClick;                          // clicked when the window loses focus
-  std::vector<std::string> padButtonClicks;            // the gamepad's A, B and X, in that order
+  std::string focusLostClick;
 };
 
 // What the game adds to a run: its scenes and services, the first scene, the script's further
-// actions, the report's further sections and, in a window, its key and gamepad bindings.
+// actions, the report's further sections, its key and gamepad bindings (headless and in the
+// window alike) and what a window adds to them.
 struct GameHooks {
   std::function<void(Engine&)> setUp;
   std::string firstScene;
+  // The scenes a run can be asked to start in, listed when the asked one isn't there.
+  std::vector<std::string> scenes;
+  // Opens the scene a run was asked to start in, once the first scene is up; plain loading when
+  // unset.
+  std::function<void(Engine&, const std::string& scene)> openScene;
   ScriptActions actions;
-  std::vector<std::pair<std::string, std::function<nlohmann::json()>>> reportSections;
+  ReportSections reportSections;
+  ControlBindings controls;
   WindowBindings window;
 };
 
-// Returns the process exit code: 0 done, 1 the run failed, 2 bad input (message on stderr).
+// Returns the process exit code: 0 done, 1 the run failed, 2 bad input or a data dir in use by
+// another run (message on stderr). SIGINT and SIGTERM end the run as closing the app does.
 int RunHeadless(const HeadlessOptions& options, const GameHooks& hooks);
 
 }  // namespace Stompvale

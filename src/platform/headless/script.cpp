@@ -149,6 +149,219 @@ void ExpandDrag(ScriptStep drag, int fps, std::vector<ScriptStep>& steps) {
       {FrameStartSeconds(first + moves + 1, fps), "lift", {{"at", 0}, {"lift", finger}}});
 }
 
+// How deep the text's arrays and objects nest, counted without parsing it: `limit` + 1 as soon as
+// it goes deeper than `limit`. Brackets inside strings don't count.
+int NestingDepth(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// The script as a JSON array, or nullopt with `error` set.
+std::optional<nlohmann::json> ParseSteps(std::string_view text, std::string& error) {
+  if (NestingDepth(text, kMaxScriptNesting) > kMaxScriptNesting) {
+    error =
+        "nested deeper than " + std::to_string(kMaxScriptNesting) + " levels of arrays and objects";
+    return std::nullopt;
+  }
+  nlohmann::json script = nlohmann::json::parse(text, nullptr, false);
+  if (script.is_discarded()) {
+    error = "not valid JSON";
+    return std::nullopt;
+  }
+  if (!script.is_array()) {
+    error = "the script must be a JSON array of steps";
+    return std::nullopt;
+  }
+  return script;
+}
+
+std::string NameList(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names)
+    list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
+
+// The one action the step names, in `action`; an error text when it names none or several.
+std::string FindAction(const nlohmann::json& step, const ScriptActions& actions,
+                       std::string& action) {
+  for (const auto& [key, value] : step.items()) {
+    if (key == "at" || !actions.contains(key)) continue;
+    if (!action.empty())
+      return "one step does one thing, not \"" + action + "\" and \"" + key + "\"";
+    action = key;
+  }
+  if (!action.empty()) return "";
+  std::vector<std::string> known;
+  for (const auto& [name, _] : actions)
+    known.push_back(name);
+  return "no known action in the step (known: " + NameList(known) + ")";
+}
+
+// A field the action doesn't take is a typo ("sekonds") that would otherwise be ignored.
+std::string CheckFields(const nlohmann::json& step, const std::string& action,
+                        const ScriptAction& kind) {
+  for (const auto& [key, value] : step.items()) {
+    if (key == "at" || key == action ||
+        std::find(kind.fields.begin(), kind.fields.end(), key) != kind.fields.end()) {
+      continue;
+    }
+    std::vector<std::string> taken = {"at", action};
+    taken.insert(taken.end(), kind.fields.begin(), kind.fields.end());
+    return "unknown field \"" + key + "\" (a \"" + action + "\" step takes " + NameList(taken) +
+           ")";
+  }
+  return "";
+}
+
+// Checks one step of the script and finds its action; returns an error text, or "".
+std::string CheckStep(const nlohmann::json& step, const ScriptActions& actions,
+                      std::string& action) {
+  if (!step.is_object())
+    return "a step must be an object such as {\"at\": 1, \"press\": \"Space\"}";
+  const auto at = step.find("at");
+  if (at == step.end() || !at->is_number() || *at < 0) {
+    return "\"at\" must give the step's time in seconds, 0 or more";
+  }
+  if (std::string why = FindAction(step, actions, action); !why.empty()) return why;
+  const ScriptAction& kind = actions.find(action)->second;
+  if (std::string why = CheckFields(step, action, kind); !why.empty()) return why;
+  return kind.check(step);
+}
+
+// Adds a checked step and the steps it spells out. A press and a timed hold end by themselves;
+// the release is a step of its own, a press's at the start of the frame after the one it lands
+// in, so the key is down for one whole frame wherever the press sits on the grid.
+void AddStep(ScriptStep step, int fps, std::vector<ScriptStep>& steps) {
+  const nlohmann::json& args = step.args;
+  const double at = step.at;
+  steps.push_back(step);
+  if (step.action == "press") {
+    steps.push_back({FrameStartSeconds(FrameOf(at, fps) + 1, fps),
+                     "release",
+                     {{"at", 0}, {"release", args["press"]}}});
+  } else if (step.action == "hold" && args.contains("seconds")) {
+    steps.push_back(
+        {at + args["seconds"].get<double>(), "release", {{"at", 0}, {"release", args["hold"]}}});
+  } else if (step.action == "button" && args.contains("seconds")) {
+    steps.push_back({at + args["seconds"].get<double>(),
+                     "button",
+                     {{"at", 0}, {"button", args["button"]}, {"up", true}}});
+  } else if (step.action == "drag") {
+    ExpandDrag(step, fps, steps);
+  }
+}
+
+void AddKeyActions(ScriptActions& actions) {
+  // A press goes down now and up one frame later, which is what a tap on a key gives.
+  actions["press"] = {
+      [](const nlohmann::json& s) { return CheckKey(s["press"]); },
+      [](Engine&, const nlohmann::json& s) { Input::SetKey(KeyOf(s["press"]), true); },
+      {}};
+  actions["hold"] = {
+      [](const nlohmann::json& s) {
+        if (auto e = CheckKey(s["hold"]); !e.empty()) return e;
+        return CheckSeconds(s, false);
+      },
+      [](Engine&, const nlohmann::json& s) { Input::SetKey(KeyOf(s["hold"]), true); },
+      {"seconds"}};
+  actions["release"] = {
+      [](const nlohmann::json& s) { return CheckKey(s["release"]); },
+      [](Engine&, const nlohmann::json& s) { Input::SetKey(KeyOf(s["release"]), false); },
+      {}};
+}
+
+void ClickButton(Engine& engine, const nlohmann::json& step) {
+  const std::string path = step["click"].get<std::string>();
+  GameObject* object = engine.Find(path);
+  Button* button = object ? object->GetComponent<Button>() : nullptr;
+  if (!button) {
+    Log::Warn("Script: no button \"{}\" is shown", path);
+  } else if (!button->Click()) {
+    Log::Warn("Script: button \"{}\" can't be clicked now", path);
+  }
+}
+
+// The app going to the background and back, and taps on buttons.
+void AddAppActions(ScriptActions& actions) {
+  actions["app"] = {
+      [](const nlohmann::json& s) {
+        const auto& v = s["app"];
+        if (v != "pause" && v != "resume") {
+          return std::string("\"app\" must be \"pause\" or \"resume\"");
+        }
+        return std::string();
+      },
+      [](Engine& engine, const nlohmann::json& s) { engine.SetAppPaused(s["app"] == "pause"); },
+      {}};
+  // A tap on a button found by its object path, "MissionPage/Start"; one that isn't there or
+  // can't be clicked now is written to the log, as a player's tap on nothing would do nothing.
+  actions["click"] = {
+      [](const nlohmann::json& s) {
+        const auto& v = s["click"];
+        if (!v.is_string() || v.get<std::string>().empty()) {
+          return std::string(
+              "\"click\" must be a button's object path such as \"MissionPage/Start\"");
+        }
+        return std::string();
+      },
+      ClickButton,
+      {}};
+}
+
+void AddJoystickActions(ScriptActions& actions) {
+  // The virtual joystick: an axis keeps its value until changed; a button is held until an "up"
+  // step, or for its "seconds".
+  actions["axis"] = {CheckAxis,
+                     [](Engine&, const nlohmann::json& s) {
+                       VirtualInput::SetAxis(s["axis"].get<std::string>(), s["value"].get<float>());
+                     },
+                     {"value"}};
+  actions["button"] = {CheckButton,
+                       [](Engine&, const nlohmann::json& s) {
+                         VirtualInput::SetButton(s["button"].get<std::string>(),
+                                                 !s.value("up", false));
+                       },
+                       {"up", "seconds"}};
+}
+
+void AddFingerActions(ScriptActions& actions) {
+  // Fingers by number, at screen pixels from the top left: "touch" lands or moves one, "lift"
+  // takes it away, "drag" does all three over time.
+  actions["touch"] = {
+      CheckTouch,
+      [](Engine&, const nlohmann::json& s) {
+        Input::SetTouch(FingerOf(s["touch"]), {s["x"].get<float>(), s["y"].get<float>()});
+      },
+      {"x", "y"}};
+  actions["lift"] = {
+      [](const nlohmann::json& s) { return CheckFinger(s, "lift"); },
+      [](Engine&, const nlohmann::json& s) { Input::ReleaseTouch(FingerOf(s["lift"])); },
+      {}};
+  actions["drag"] = {CheckDrag,
+                     [](Engine&, const nlohmann::json& s) {
+                       Input::SetTouch(FingerOf(s["drag"]), PointOf(s["from"]));
+                     },
+                     {"from", "to", "seconds"}};
+}
+
 }  // namespace
 
 int64_t FrameStartMicros(int64_t frame, int framesPerSecond) {
@@ -161,137 +374,37 @@ bool StepDue(double at, int64_t frame, int framesPerSecond) {
 
 ScriptActions BasicScriptActions() {
   ScriptActions actions;
-  // A press goes down now and up one frame later, which is what a tap on a key gives.
-  actions["press"] = {
-      [](const nlohmann::json& s) { return CheckKey(s["press"]); },
-      [](Engine&, const nlohmann::json& s) { Input::SetKey(KeyOf(s["press"]), true); }};
-  actions["hold"] = {
-      [](const nlohmann::json& s) {
-        if (auto e = CheckKey(s["hold"]); !e.empty()) return e;
-        const auto seconds = s.find("seconds");
-        if (seconds != s.end() && (!seconds->is_number() || *seconds < 0)) {
-          return std::string("\"seconds\" must be a number of seconds, 0 or more");
-        }
-        return std::string();
-      },
-      [](Engine&, const nlohmann::json& s) { Input::SetKey(KeyOf(s["hold"]), true); }};
-  actions["release"] = {
-      [](const nlohmann::json& s) { return CheckKey(s["release"]); },
-      [](Engine&, const nlohmann::json& s) { Input::SetKey(KeyOf(s["release"]), false); }};
-  actions["app"] = {
-      [](const nlohmann::json& s) {
-        const auto& v = s["app"];
-        if (v != "pause" && v != "resume") {
-          return std::string("\"app\" must be \"pause\" or \"resume\"");
-        }
-        return std::string();
-      },
-      [](Engine& engine, const nlohmann::json& s) { engine.SetAppPaused(s["app"] == "pause"); }};
-  // A tap on a button found by its object path, "MissionPage/Start"; one that isn't there or
-  // can't be clicked now is written to the log, as a player's tap on nothing would do nothing.
-  actions["click"] = {
-      [](const nlohmann::json& s) {
-        const auto& v = s["click"];
-        if (!v.is_string() || v.get<std::string>().empty()) {
-          return std::string(
-              "\"click\" must be a button's object path such as \"MissionPage/Start\"");
-        }
-        return std::string();
-      },
-      [](Engine& engine, const nlohmann::json& s) {
-        const std::string path = s["click"].get<std::string>();
-        GameObject* object = engine.Find(path);
-        Button* button = object ? object->GetComponent<Button>() : nullptr;
-        if (!button) {
-          Log::Warn("Script: no button \"{}\" is shown", path);
-        } else if (!button->Click()) {
-          Log::Warn("Script: button \"{}\" can't be clicked now", path);
-        }
-      }};
-  // The virtual joystick: an axis keeps its value until changed; a button is held until an "up"
-  // step, or for its "seconds".
-  actions["axis"] = {CheckAxis, [](Engine&, const nlohmann::json& s) {
-                       VirtualInput::SetAxis(s["axis"].get<std::string>(), s["value"].get<float>());
-                     }};
-  actions["button"] = {CheckButton, [](Engine&, const nlohmann::json& s) {
-                         VirtualInput::SetButton(s["button"].get<std::string>(),
-                                                 !s.value("up", false));
-                       }};
-  // Fingers by number, at screen pixels from the top left: "touch" lands or moves one, "lift"
-  // takes it away, "drag" does all three over time.
-  actions["touch"] = {
-      CheckTouch, [](Engine&, const nlohmann::json& s) {
-        Input::SetTouch(FingerOf(s["touch"]), {s["x"].get<float>(), s["y"].get<float>()});
-      }};
-  actions["lift"] = {
-      [](const nlohmann::json& s) { return CheckFinger(s, "lift"); },
-      [](Engine&, const nlohmann::json& s) { Input::ReleaseTouch(FingerOf(s["lift"])); }};
-  actions["drag"] = {CheckDrag, [](Engine&, const nlohmann::json& s) {
-                       Input::SetTouch(FingerOf(s["drag"]), PointOf(s["from"]));
-                     }};
+  AddKeyActions(actions);
+  AddAppActions(actions);
+  AddJoystickActions(actions);
+  AddFingerActions(actions);
   return actions;
 }
 
 std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text,
                                                    const ScriptActions& actions, std::string& error,
                                                    int framesPerSecond) {
-  const nlohmann::json script = nlohmann::json::parse(text, nullptr, false);
-  if (script.is_discarded()) {
-    error = "not valid JSON";
-    return std::nullopt;
-  }
-  if (!script.is_array()) {
-    error = "the script must be a JSON array of steps";
-    return std::nullopt;
-  }
+  const std::optional<nlohmann::json> script = ParseSteps(text, error);
+  if (!script) return std::nullopt;
   std::vector<ScriptStep> steps;
-  for (std::size_t i = 0; i < script.size(); ++i) {
-    const nlohmann::json& step = script[i];
-    auto fail = [&](const std::string& why) {
+  for (std::size_t i = 0; i < script->size(); ++i) {
+    const nlohmann::json& step = (*script)[i];
+    std::string action;
+    if (std::string why = CheckStep(step, actions, action); !why.empty()) {
       error = "step " + std::to_string(i + 1) + ": " + why;
       return std::nullopt;
-    };
-    if (!step.is_object())
-      return fail("a step must be an object such as {\"at\": 1, \"press\": \"Space\"}");
-    const auto at = step.find("at");
-    if (at == step.end() || !at->is_number() || *at < 0) {
-      return fail("\"at\" must give the step's time in seconds, 0 or more");
     }
-    std::string action;
-    for (const auto& [key, value] : step.items()) {
-      if (key == "at" || !actions.contains(key)) continue;
-      if (!action.empty())
-        return fail("one step does one thing, not \"" + action + "\" and \"" + key + "\"");
-      action = key;
-    }
-    if (action.empty()) {
-      std::string known;
-      for (const auto& [name, _] : actions)
-        known += (known.empty() ? "" : ", ") + name;
-      return fail("no known action in the step (known: " + known + ")");
-    }
-    if (std::string why = actions.find(action)->second.check(step); !why.empty()) return fail(why);
-    steps.push_back({at->get<double>(), action, step});
-    // A press and a timed hold end by themselves; the release is a step of its own, a press's
-    // landing in the next frame.
-    if (action == "press") {
-      steps.push_back(
-          {at->get<double>() + 1e-6, "release", {{"at", 0}, {"release", step["press"]}}});
-    } else if (action == "hold" && step.contains("seconds")) {
-      steps.push_back({at->get<double>() + step["seconds"].get<double>(),
-                       "release",
-                       {{"at", 0}, {"release", step["hold"]}}});
-    } else if (action == "button" && step.contains("seconds")) {
-      steps.push_back({at->get<double>() + step["seconds"].get<double>(),
-                       "button",
-                       {{"at", 0}, {"button", step["button"]}, {"up", true}}});
-    } else if (action == "drag") {
-      ExpandDrag(steps.back(), framesPerSecond, steps);
-    }
+    AddStep({step["at"].get<double>(), action, step, i + 1}, framesPerSecond, steps);
   }
   std::stable_sort(steps.begin(), steps.end(),
                    [](const ScriptStep& a, const ScriptStep& b) { return a.at < b.at; });
   return steps;
+}
+
+const ScriptStep* FirstScriptedStep(std::span<const ScriptStep> unplayed) {
+  const auto first = std::find_if(unplayed.begin(), unplayed.end(),
+                                  [](const ScriptStep& step) { return step.number > 0; });
+  return first == unplayed.end() ? nullptr : &*first;
 }
 
 }  // namespace Stompvale

@@ -3,33 +3,28 @@
 // as if a player did them. Later systems add their own kinds of step.
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/automation.h"
+
 namespace Stompvale {
-
-class Engine;
-
-// One kind of step, e.g. "press": checks its arguments when the script is read, applies them
-// when the step's time comes.
-struct ScriptAction {
-  // Returns an error text, or "" when the step is well formed.
-  std::function<std::string(const nlohmann::json& step)> check;
-  std::function<void(Engine&, const nlohmann::json& step)> apply;
-};
-using ScriptActions = std::map<std::string, ScriptAction, std::less<>>;
 
 struct ScriptStep {
   double at = 0;  // seconds of real time since the run began
   std::string action;
-  nlohmann::json args;  // the whole step object
+  nlohmann::json args;     // the whole step object
+  std::size_t number = 0;  // the step's place in the script, from 1; 0 for one spelled out here
 };
+
+// Scripts nest objects and arrays only a few levels deep; a deeper one is refused before it is
+// parsed, so no script can exhaust the stack.
+constexpr int kMaxScriptNesting = 32;
 
 // The steps every run understands: "press", "hold" (with "seconds"), "release" for keys, "app"
 // ("pause" or "resume"), "click" for a button by its object path, "axis" and "button" for the
@@ -47,5 +42,8 @@ bool StepDue(double at, int64_t frame, int framesPerSecond);
 std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text,
                                                    const ScriptActions& actions, std::string& error,
                                                    int framesPerSecond = 60);
+
+// The first step the script gave (not one spelled out from it) among `unplayed`, if any.
+const ScriptStep* FirstScriptedStep(std::span<const ScriptStep> unplayed);
 
 }  // namespace Stompvale

@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/joystick.h"
 #include "platform/runtime.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 
 namespace Stompvale {
@@ -20,6 +21,15 @@ class VirtualInputState : public EngineSystem {
  public:
   std::array<float, kAxes.size()> axes{};
   std::array<bool, kButtons.size()> buttons{};
+  // Went down since the previous physics step: a press that is over before any step ran is
+  // still seen by the next one.
+  std::array<bool, kButtons.size()> pressedForStep{};
+
+  void AfterPhysicsStep() override { pressedForStep.fill(false); }
+  void EndFrame() override {
+    // A press on the pause page is the page's, not the dinosaur's once play resumes.
+    if (Time::Scale() == 0) pressedForStep.fill(false);
+  }
 };
 
 VirtualInputState* State() {
@@ -57,13 +67,18 @@ void VirtualInput::SetAxis(std::string_view name, float value) {
 bool VirtualInput::GetButton(std::string_view name) {
   const VirtualInputState* state = State();
   const int i = IndexOf(kButtons, name);
-  return state && i >= 0 && state->buttons[std::size_t(i)];
+  if (!state || i < 0) return false;
+  const std::size_t b = std::size_t(i);
+  return state->buttons[b] || (Time::InPhysicsStep() && state->pressedForStep[b]);
 }
 
 void VirtualInput::SetButton(std::string_view name, bool down) {
   VirtualInputState* state = State();
   const int i = IndexOf(kButtons, name);
-  if (state && i >= 0) state->buttons[std::size_t(i)] = down;
+  if (!state || i < 0) return;
+  const std::size_t b = std::size_t(i);
+  if (down && !state->buttons[b]) state->pressedForStep[b] = true;
+  state->buttons[b] = down;
 }
 
 std::span<const std::string_view> VirtualInput::AxisNames() {

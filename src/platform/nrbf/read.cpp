@@ -4,11 +4,12 @@
 
 #include "platform/nrbf.h"
 #include "platform/nrbf/format.h"
+#include "platform/utf8.h"
 
 // Save files come from players' machines, so the reader treats every byte as hostile. It first
-// reads the records into a flat table (no recursion: member values are one record deep), then
-// follows the references of the one shape it knows: root class -> strings, List<int> -> Int32
-// array.
+// reads the records into a flat table (nesting bounded by kMaxNesting), then follows the
+// references of the one shape it knows: root class -> strings, List<int> -> Int32 array. The
+// rest of what a .NET writer may add is read and checked like its own reader does, then dropped.
 
 namespace Stompvale::Nrbf {
 namespace {
@@ -19,33 +20,6 @@ struct Malformed {
 
 [[noreturn]] void Fail(std::size_t at, const std::string& what) {
   throw Malformed{what + " at byte " + std::to_string(at)};
-}
-
-// Length of the UTF-8 sequence starting at text[i], or 0 when it is not well formed (overlong
-// forms and surrogates included, which a .NET writer never produces).
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<uint8_t>(text[i]);
-  if (lead < 0x80) return 1;
-  std::size_t extra = 0;
-  uint32_t point = 0;
-  uint32_t lowest = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, point = lead & 0x1Fu, lowest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, point = lead & 0x0Fu, lowest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, point = lead & 0x07u, lowest = 0x10000;
-  } else {
-    return 0;
-  }
-  if (text.size() - i <= extra) return 0;
-  for (std::size_t k = 1; k <= extra; ++k) {
-    const auto next = static_cast<uint8_t>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return 0;
-    point = (point << 6) | (next & 0x3Fu);
-  }
-  if (point < lowest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
-  return extra + 1;
 }
 
 bool IsUtf8(std::string_view text) {
@@ -109,12 +83,14 @@ class Cursor {
   std::size_t pos_ = 0;
 };
 
-// Which member shapes we accept; everything else a member could declare is refused.
-enum class Kind : uint8_t { Bool, Int32, String, IntList, IntArray };
+// The member shapes Value can hold, and Other for everything else a member may declare: its value
+// is read and checked like the .NET reader would, then skipped.
+enum class Kind : uint8_t { Bool, Int32, String, IntList, IntArray, Primitive, Other };
 
 struct MemberInfo {
   std::string name;
-  Kind kind;
+  Kind kind = Kind::Other;
+  uint8_t primitive = 0;  // for Kind::Primitive
 };
 
 struct ClassInfo {
@@ -124,9 +100,10 @@ struct ClassInfo {
   std::vector<MemberInfo> members;
 };
 
-// A member value as it sits in the file: the number itself, or the id of an object, or null.
+// A member value as it sits in the file: the number itself, or the id of an object, or null, or
+// a value read and dropped (a float, a boxed number).
 struct Slot {
-  enum class Tag : uint8_t { Number, Reference, Null } tag;
+  enum class Tag : uint8_t { Number, Reference, Null, Skipped } tag;
   int32_t value = 0;
 };
 
@@ -135,8 +112,13 @@ struct ClassBody {
   std::vector<Slot> slots;
 };
 
+// An array of anything but Int32: only the objects it points at matter, to check they exist.
+struct OtherArray {
+  std::vector<int32_t> references;
+};
+
 struct Object {
-  std::variant<std::string, ClassBody, std::vector<int32_t>> body;
+  std::variant<std::string, ClassBody, std::vector<int32_t>, OtherArray> body;
   int references = 0;
 };
 
@@ -150,6 +132,34 @@ bool IsIntListName(std::string_view name) {
   const auto version = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
   return std::all_of(version.begin(), version.end(),
                      [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+}
+
+// Bytes of a fixed-size primitive, 0 for the two of variable size, -1 for none the reader knows.
+int PrimitiveSize(uint8_t primitive) {
+  switch (primitive) {
+    case 1:   // Boolean
+    case 2:   // Byte
+    case 10:  // SByte
+      return 1;
+    case 7:   // Int16
+    case 14:  // UInt16
+      return 2;
+    case 8:   // Int32
+    case 11:  // Single
+    case 15:  // UInt32
+      return 4;
+    case 6:   // Double
+    case 9:   // Int64
+    case 12:  // TimeSpan
+    case 13:  // DateTime
+    case 16:  // UInt64
+      return 8;
+    case kPrimitiveChar:
+    case kPrimitiveDecimal:
+      return 0;
+    default:
+      return -1;
+  }
 }
 
 // What the records say, before any reference is followed.
@@ -168,8 +178,17 @@ class Parser {
 
   Table Run() {
     Header();
-    while (Record()) {
+    for (;;) {
+      const std::size_t at = cursor_.Offset();
+      const RecordType type = Tag();
+      if (type == RecordType::MessageEnd) break;
+      if (type == RecordType::BinaryLibrary) {
+        Library(at);
+      } else if (!ObjectRecord(type, at, 0)) {
+        Fail(at, "unexpected record type " + std::to_string(static_cast<int>(type)));
+      }
     }
+    if (cursor_.Remaining() != 0) Fail(cursor_.Offset(), "trailing bytes after the end record");
     return std::move(table_);
   }
 
@@ -188,32 +207,41 @@ class Parser {
     if (major != 1 || minor != 0) Fail(9, "unknown format version");
   }
 
-  bool Record() {
-    const std::size_t at = cursor_.Offset();
-    switch (Tag()) {
-      case RecordType::BinaryLibrary:
-        return Library(at), true;
+  // A record that defines an object, at the top level or nested inline in a value. Returns its id,
+  // or 0 when `type` is no such record.
+  int32_t ObjectRecord(RecordType type, std::size_t at, std::size_t depth) {
+    if (depth > kMaxNesting) Fail(at, "objects nested deeper than " + std::to_string(kMaxNesting));
+    switch (type) {
       case RecordType::ClassWithMembersAndTypes:
-        return ClassRecord(at, false), true;
+        return ClassRecord(at, false, true, depth);
       case RecordType::SystemClassWithMembersAndTypes:
-        return ClassRecord(at, true), true;
+        return ClassRecord(at, true, true, depth);
+      case RecordType::ClassWithMembers:
+        return ClassRecord(at, false, false, depth);
+      case RecordType::SystemClassWithMembers:
+        return ClassRecord(at, true, false, depth);
       case RecordType::ClassWithId:
-        return ClassWithId(at), true;
+        return ClassWithId(at, depth);
       case RecordType::BinaryObjectString:
-        return StringRecord(at), true;
+        return StringRecord(at);
       case RecordType::ArraySinglePrimitive:
-        return ArrayRecord(at), true;
-      case RecordType::MessageEnd:
-        if (cursor_.Remaining() != 0) Fail(cursor_.Offset(), "trailing bytes after the end record");
-        return false;
+        return PrimitiveArrayRecord(at);
+      case RecordType::ArraySingleObject:
+      case RecordType::ArraySingleString:
+        return ObjectArrayRecord(at, depth);
+      case RecordType::BinaryArray:
+        return BinaryArrayRecord(at, depth);
       default:
-        Fail(at, "unexpected record type " + std::to_string(static_cast<int>(records_.back())));
+        return 0;
     }
   }
 
-  // Libraries and objects draw their ids from one counter in the .NET writers.
-  void Claim(int32_t id, std::size_t at) {
-    if (id <= 0) Fail(at, "object id " + std::to_string(id) + " is not positive");
+  // Libraries and objects draw their ids from one counter in the .NET writers, which number a
+  // value type written inside its parent below zero.
+  void Claim(int32_t id, std::size_t at, bool inlineValue = false) {
+    if (id == 0 || (id < 0 && !inlineValue)) {
+      Fail(at, "object id " + std::to_string(id) + " is not positive");
+    }
     if (table_.objects.contains(id) || table_.libraries.contains(id)) {
       Fail(at, "duplicate object id " + std::to_string(id));
     }
@@ -222,9 +250,10 @@ class Parser {
     }
   }
 
-  void Add(int32_t id, std::size_t at, Object object) {
-    Claim(id, at);
+  int32_t Add(int32_t id, std::size_t at, Object object, bool inlineValue = false) {
+    Claim(id, at, inlineValue);
     table_.objects.emplace(id, std::move(object));
+    return id;
   }
 
   void Library(std::size_t at) {
@@ -236,44 +265,150 @@ class Parser {
 
   int32_t StringRecord(std::size_t at) {
     const int32_t id = cursor_.I32();
-    Add(id, at, {cursor_.String()});
-    return id;
+    return Add(id, at, {cursor_.String()});
   }
 
-  void ArrayRecord(std::size_t at) {
+  std::size_t ArrayLength(int32_t length, std::size_t at) {
+    if (length < 0 || static_cast<std::size_t>(length) > kMaxArrayLength) {
+      Fail(at, "array length " + std::to_string(length));
+    }
+    return static_cast<std::size_t>(length);
+  }
+
+  int32_t PrimitiveArrayRecord(std::size_t at) {
     const int32_t id = cursor_.I32();
     const std::size_t lengthAt = cursor_.Offset();
-    const int32_t length = cursor_.I32();
-    if (length < 0 || static_cast<std::size_t>(length) > kMaxArrayLength) {
-      Fail(lengthAt, "array length " + std::to_string(length));
+    const std::size_t length = ArrayLength(cursor_.I32(), lengthAt);
+    const uint8_t primitive = cursor_.U8();
+    if (primitive != kPrimitiveInt32) {
+      SkipPrimitives(primitive, length, lengthAt + 4);
+      return Add(id, at, {OtherArray{}});
     }
-    if (cursor_.U8() != kPrimitiveInt32) Fail(lengthAt + 4, "array of a type other than Int32");
-    cursor_.Need(static_cast<std::size_t>(length) * 4);
-    std::vector<int32_t> items(static_cast<std::size_t>(length));
+    cursor_.Need(length * 4);
+    std::vector<int32_t> items(length);
     for (int32_t& item : items)
       item = cursor_.I32();
-    Add(id, at, {std::move(items)});
+    return Add(id, at, {std::move(items)});
   }
 
-  void ClassRecord(std::size_t at, bool system) {
+  int32_t ObjectArrayRecord(std::size_t at, std::size_t depth) {
+    const int32_t id = cursor_.I32();
+    const std::size_t lengthAt = cursor_.Offset();
+    const std::size_t length = ArrayLength(cursor_.I32(), lengthAt);
+    Claim(id, at);
+    return Add(id, at, {Elements(length, depth)});
+  }
+
+  int32_t BinaryArrayRecord(std::size_t at, std::size_t depth) {
+    const int32_t id = cursor_.I32();
+    const std::size_t shapeAt = cursor_.Offset();
+    const uint8_t shape = cursor_.U8();
+    if (shape > 5) Fail(shapeAt, "array shape " + std::to_string(shape));
+    const std::size_t rankAt = cursor_.Offset();
+    const int32_t rank = cursor_.I32();
+    if (rank < 1 || rank > 32) Fail(rankAt, "array rank " + std::to_string(rank));
+    std::size_t count = 1;
+    for (int32_t i = 0; i < rank; ++i) {
+      const std::size_t lengthAt = cursor_.Offset();
+      const std::size_t length = ArrayLength(cursor_.I32(), lengthAt);
+      count *= length;
+      if (count > kMaxArrayLength)
+        Fail(lengthAt, "array of over " + std::to_string(count) + " items");
+    }
+    if (shape >= 3) cursor_.Need(static_cast<std::size_t>(rank) * 4);
+    for (int32_t i = 0; shape >= 3 && i < rank; ++i)
+      cursor_.I32();  // lower bounds
+    const std::size_t typeAt = cursor_.Offset();
+    const MemberInfo element = TypeInfo(cursor_.U8(), typeAt, "array item");
+    Claim(id, at);
+    if (element.kind == Kind::Bool || element.kind == Kind::Int32 ||
+        element.kind == Kind::Primitive) {
+      SkipPrimitives(element.kind == Kind::Bool    ? kPrimitiveBoolean
+                     : element.kind == Kind::Int32 ? kPrimitiveInt32
+                                                   : element.primitive,
+                     count, typeAt);
+      return Add(id, at, {OtherArray{}});
+    }
+    return Add(id, at, {Elements(count, depth)});
+  }
+
+  // The items of an array of objects: each a value record, runs of nulls counted as many items.
+  OtherArray Elements(std::size_t count, std::size_t depth) {
+    OtherArray array;
+    for (std::size_t i = 0; i < count;) {
+      const std::size_t at = cursor_.Offset();
+      const RecordType type = Tag();
+      std::size_t nulls = 0;
+      if (type == RecordType::ObjectNullMultiple256) {
+        nulls = cursor_.U8();
+      } else if (type == RecordType::ObjectNullMultiple) {
+        const int32_t run = cursor_.I32();
+        if (run < 0) Fail(at, "run of " + std::to_string(run) + " nulls");
+        nulls = static_cast<std::size_t>(run);
+      }
+      if (type == RecordType::ObjectNullMultiple256 || type == RecordType::ObjectNullMultiple) {
+        if (nulls == 0 || nulls > count - i) Fail(at, "run of nulls past the array's end");
+        i += nulls;
+        continue;
+      }
+      const Slot slot = ValueRecord(type, at, depth, "array item");
+      if (slot.tag == Slot::Tag::Reference) array.references.push_back(slot.value);
+      ++i;
+    }
+    return array;
+  }
+
+  void SkipPrimitives(uint8_t primitive, std::size_t count, std::size_t at) {
+    const int size = PrimitiveSize(primitive);
+    if (size < 0) Fail(at, "primitive type " + std::to_string(primitive));
+    if (size > 0) {
+      cursor_.Need(count * static_cast<std::size_t>(size));
+      for (std::size_t i = 0; i < count * static_cast<std::size_t>(size); ++i)
+        cursor_.U8();
+      return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+      SkipPrimitive(primitive, at);
+  }
+
+  void SkipPrimitive(uint8_t primitive, std::size_t at) {
+    const int size = PrimitiveSize(primitive);
+    if (size < 0) Fail(at, "primitive type " + std::to_string(primitive));
+    if (primitive == kPrimitiveDecimal) {
+      cursor_.String();
+    } else if (primitive == kPrimitiveChar) {
+      const uint8_t lead = cursor_.U8();
+      const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : 3;
+      for (int i = 0; i < extra; ++i)
+        cursor_.U8();
+    } else {
+      for (int i = 0; i < size; ++i)
+        cursor_.U8();
+    }
+  }
+
+  int32_t ClassRecord(std::size_t at, bool system, bool typed, std::size_t depth) {
     const int32_t id = cursor_.I32();
     ClassInfo info;
     info.name = cursor_.String();
     info.system = system;
-    info.members = Members();
+    info.members = Members(typed);
     if (!system) info.library = LibraryName();
+    Claim(id, at, depth > 0);
     table_.infos.push_back(std::move(info));
     const std::size_t index = table_.infos.size() - 1;
-    Add(id, at, {ClassBody{index, Slots(table_.infos[index])}});
     table_.metadata.emplace(id, index);
+    return Add(id, at, {ClassBody{index, Slots(index, depth)}}, depth > 0);
   }
 
-  void ClassWithId(std::size_t at) {
+  int32_t ClassWithId(std::size_t at, std::size_t depth) {
     const int32_t id = cursor_.I32();
     const std::size_t metadataAt = cursor_.Offset();
     const auto metadata = table_.metadata.find(cursor_.I32());
     if (metadata == table_.metadata.end()) Fail(metadataAt, "no earlier class to take metadata of");
-    Add(id, at, {ClassBody{metadata->second, Slots(table_.infos[metadata->second])}});
+    const std::size_t index = metadata->second;
+    Claim(id, at, depth > 0);
+    return Add(id, at, {ClassBody{index, Slots(index, depth)}}, depth > 0);
   }
 
   std::string LibraryName() {
@@ -283,23 +418,26 @@ class Parser {
     return library->second;
   }
 
-  std::vector<MemberInfo> Members() {
+  std::vector<MemberInfo> Members(bool typed) {
     const std::size_t at = cursor_.Offset();
     const int32_t count = cursor_.I32();
     if (count < 0 || static_cast<std::size_t>(count) > kMaxMembers) {
       Fail(at, "member count " + std::to_string(count));
     }
     // Each member takes at least a name length and a type byte.
-    cursor_.Need(static_cast<std::size_t>(count) * 2);
+    cursor_.Need(static_cast<std::size_t>(count) * (typed ? 2 : 1));
     std::vector<MemberInfo> members(static_cast<std::size_t>(count));
     for (MemberInfo& member : members)
       member.name = MemberName(members);
+    if (!typed) return members;  // every value is then a record of its own
     const std::size_t typesAt = cursor_.Offset();
     std::vector<uint8_t> types;
     for (std::size_t i = 0; i < members.size(); ++i)
       types.push_back(cursor_.U8());
     for (std::size_t i = 0; i < members.size(); ++i) {
-      members[i].kind = MemberKind(types[i], typesAt + i, members[i].name);
+      const std::string name = std::move(members[i].name);
+      members[i] = TypeInfo(types[i], typesAt + i, "member " + name);
+      members[i].name = name;
     }
     return members;
   }
@@ -312,55 +450,97 @@ class Parser {
     return name;
   }
 
-  Kind MemberKind(uint8_t type, std::size_t typeAt, const std::string& member) {
+  // The type byte and what follows it in the type info.
+  MemberInfo TypeInfo(uint8_t type, std::size_t typeAt, const std::string& what) {
     const std::size_t at = cursor_.Offset();
+    MemberInfo info;
     switch (type) {
       case kTypePrimitive: {
         const uint8_t primitive = cursor_.U8();
-        if (primitive == kPrimitiveBoolean) return Kind::Bool;
-        if (primitive == kPrimitiveInt32) return Kind::Int32;
-        Fail(at, "member " + member + " of primitive type " + std::to_string(primitive));
+        if (PrimitiveSize(primitive) < 0) {
+          Fail(at, what + " of primitive type " + std::to_string(primitive));
+        }
+        info.kind = primitive == kPrimitiveBoolean ? Kind::Bool
+                    : primitive == kPrimitiveInt32 ? Kind::Int32
+                                                   : Kind::Primitive;
+        info.primitive = primitive;
+        return info;
       }
       case kTypeString:
-        return Kind::String;
+        info.kind = Kind::String;
+        return info;
+      case kTypeObject:
+      case kTypeObjectArray:
+      case kTypeStringArray:
+        return info;
       case kTypeSystemClass:
-        if (IsIntListName(cursor_.String())) return Kind::IntList;
-        Fail(at, "member " + member + " of an unsupported class");
-      case kTypePrimitiveArray:
-        if (cursor_.U8() == kPrimitiveInt32) return Kind::IntArray;
-        Fail(at, "member " + member + " that is an array of a type other than Int32");
+        if (IsIntListName(cursor_.String())) info.kind = Kind::IntList;
+        return info;
+      case kTypeClass:
+        cursor_.String();
+        cursor_.I32();  // the library: it may be declared only later, with the object
+        return info;
+      case kTypePrimitiveArray: {
+        const uint8_t primitive = cursor_.U8();
+        if (PrimitiveSize(primitive) < 0) {
+          Fail(at, what + " that is an array of primitive type " + std::to_string(primitive));
+        }
+        if (primitive == kPrimitiveInt32) info.kind = Kind::IntArray;
+        return info;
+      }
       default:
-        Fail(typeAt, "member " + member + " of member type " + std::to_string(type));
+        Fail(typeAt, what + " of member type " + std::to_string(type));
     }
   }
 
-  std::vector<Slot> Slots(const ClassInfo& info) {
+  std::vector<Slot> Slots(std::size_t index, std::size_t depth) {
     std::vector<Slot> slots;
-    slots.reserve(info.members.size());
-    for (const MemberInfo& member : info.members)
-      slots.push_back(ReadSlot(member));
+    slots.reserve(table_.infos[index].members.size());
+    for (std::size_t i = 0; i < table_.infos[index].members.size(); ++i) {
+      // Copied: a nested class record may grow infos and move the one we walk.
+      const MemberInfo member = table_.infos[index].members[i];
+      slots.push_back(ReadSlot(member, depth));
+    }
     return slots;
   }
 
-  Slot ReadSlot(const MemberInfo& member) {
+  Slot ReadSlot(const MemberInfo& member, std::size_t depth) {
     const std::size_t at = cursor_.Offset();
     if (member.kind == Kind::Int32) return {Slot::Tag::Number, cursor_.I32()};
-    if (member.kind != Kind::Bool) return ObjectSlot(member, at);
-    const uint8_t flag = cursor_.U8();
-    if (flag > 1) Fail(at, "boolean " + member.name + " holding " + std::to_string(flag));
-    return {Slot::Tag::Number, flag};
+    // Like the .NET reader, any byte but 0 is true.
+    if (member.kind == Kind::Bool) return {Slot::Tag::Number, cursor_.U8() != 0 ? 1 : 0};
+    if (member.kind == Kind::Primitive) {
+      SkipPrimitive(member.primitive, at);
+      return {Slot::Tag::Skipped};
+    }
+    const Slot slot = ValueRecord(Tag(), at, depth, "member " + member.name);
+    if (slot.tag == Slot::Tag::Skipped && member.kind != Kind::Other) {
+      Fail(at, "member " + member.name + " holding record type 8");
+    }
+    return slot;
   }
 
-  // A string may be null or written right here; lists and arrays always sit elsewhere.
-  Slot ObjectSlot(const MemberInfo& member, std::size_t at) {
-    const RecordType type = Tag();
-    if (type == RecordType::MemberReference) return {Slot::Tag::Reference, cursor_.I32()};
-    if (member.kind == Kind::String && type == RecordType::ObjectNull) return {Slot::Tag::Null};
-    if (member.kind == Kind::String && type == RecordType::BinaryObjectString) {
-      return {Slot::Tag::Reference, StringRecord(at)};
+  // A value that is a record: a reference, a null, a boxed primitive, or an object written in
+  // place (strings, and value types nested in their parent).
+  Slot ValueRecord(RecordType type, std::size_t at, std::size_t depth, const std::string& what) {
+    while (type == RecordType::BinaryLibrary) {
+      Library(at);
+      type = Tag();
     }
-    Fail(at, "member " + member.name + " holding record type " +
-                 std::to_string(static_cast<int>(type)));
+    switch (type) {
+      case RecordType::MemberReference:
+        return {Slot::Tag::Reference, cursor_.I32()};
+      case RecordType::ObjectNull:
+        return {Slot::Tag::Null};
+      case RecordType::MemberPrimitiveTyped: {
+        const std::size_t primitiveAt = cursor_.Offset();
+        SkipPrimitive(cursor_.U8(), primitiveAt);
+        return {Slot::Tag::Skipped};
+      }
+      default:
+        if (const int32_t id = ObjectRecord(type, at, depth + 1)) return {Slot::Tag::Reference, id};
+        Fail(at, what + " holding record type " + std::to_string(static_cast<int>(type)));
+    }
   }
 
   Cursor cursor_;
@@ -372,7 +552,7 @@ class Parser {
 // each hop carries the ids above it to catch cycles.
 class Resolver {
  public:
-  explicit Resolver(Table& table) : table_(table) {}
+  Resolver(Table& table, std::vector<std::string>& skipped) : table_(table), skipped_(skipped) {}
 
   ClassObject Root() {
     const int32_t rootId = table_.rootId;
@@ -383,13 +563,13 @@ class Resolver {
     const ClassInfo& info = table_.infos[body->info];
     ClassObject root{info.name, info.library, {}};
     for (std::size_t i = 0; i < info.members.size(); ++i) {
-      root.members.push_back({info.members[i].name, RootValue(info.members[i], body->slots[i])});
-    }
-    for (const auto& [id, object] : table_.objects) {
-      if (object.references == 0) {
-        throw Malformed{"object " + std::to_string(id) + " is never referenced"};
+      if (auto value = RootValue(info.members[i], body->slots[i])) {
+        root.members.push_back({info.members[i].name, std::move(*value)});
+      } else {
+        skipped_.push_back(info.members[i].name);
       }
     }
+    CheckEveryReference();
     return root;
   }
 
@@ -406,6 +586,26 @@ class Resolver {
     return found->second;
   }
 
+  // Objects nobody reaches are harmless, but a reference to nothing fails the .NET reader too.
+  void CheckEveryReference() const {
+    const auto check = [&](int32_t id, int32_t from) {
+      if (!table_.objects.contains(id)) {
+        throw Malformed{"object " + std::to_string(from) + ": dangling reference to object " +
+                        std::to_string(id)};
+      }
+    };
+    for (const auto& [id, object] : table_.objects) {
+      if (const auto* body = std::get_if<ClassBody>(&object.body)) {
+        for (const Slot& slot : body->slots) {
+          if (slot.tag == Slot::Tag::Reference) check(slot.value, id);
+        }
+      } else if (const auto* array = std::get_if<OtherArray>(&object.body)) {
+        for (int32_t reference : array->references)
+          check(reference, id);
+      }
+    }
+  }
+
   // Only strings may be shared; a list or array held twice is not something GameData writes,
   // and refusing it keeps a rewrite from growing past the file cap.
   static void Unshared(const Object& object, int32_t id, const std::string& from) {
@@ -414,32 +614,44 @@ class Resolver {
     }
   }
 
-  Value RootValue(const MemberInfo& member, const Slot& slot) {
+  // nullopt for a value of no kind Value holds.
+  std::optional<Value> RootValue(const MemberInfo& member, const Slot& slot) {
     const std::string from = "member " + member.name;
+    if (slot.tag == Slot::Tag::Skipped) return std::nullopt;
     switch (member.kind) {
       case Kind::Bool:
-        return slot.value != 0;
+        return Value(slot.value != 0);
       case Kind::Int32:
-        return slot.value;
+        return Value(slot.value);
       case Kind::String:
         return StringValue(slot, from);
       case Kind::IntList:
-        return ListValue(slot.value, from);
+        if (slot.tag == Slot::Tag::Null) return Value(NullObject{});
+        return Value(ListValue(slot.value, from));
+      case Kind::Other:
+        if (slot.tag == Slot::Tag::Null) return Value(NullObject{});
+        if (IsString(slot.value)) return StringValue(slot, from);
+        return std::nullopt;
       case Kind::IntArray:
-        break;
+      case Kind::Primitive:
+        return std::nullopt;
     }
-    throw Malformed{from + ": an array outside a list"};
+    return std::nullopt;
   }
 
-  std::optional<std::string> StringValue(const Slot& slot, const std::string& from) {
-    if (slot.tag == Slot::Tag::Null) return std::nullopt;
+  bool IsString(int32_t id) const {
+    const auto found = table_.objects.find(id);
+    return found != table_.objects.end() && std::holds_alternative<std::string>(found->second.body);
+  }
+
+  Value StringValue(const Slot& slot, const std::string& from) {
+    if (slot.tag == Slot::Tag::Null) return std::optional<std::string>();
     const auto* text = std::get_if<std::string>(&Follow(slot.value, {table_.rootId}, from).body);
     if (text == nullptr) {
       throw Malformed{from + ": object " + std::to_string(slot.value) + " is not a string"};
     }
-    return *text;
+    return std::optional<std::string>(*text);
   }
-
   IntList ListValue(int32_t id, const std::string& from) {
     const Object& object = Follow(id, {table_.rootId}, from);
     Unshared(object, id, from);
@@ -482,6 +694,7 @@ class Resolver {
   }
 
   Table& table_;
+  std::vector<std::string>& skipped_;
 };
 
 }  // namespace
@@ -495,7 +708,7 @@ ReadResult Read(std::span<const uint8_t> bytes) {
   }
   try {
     Table table = Parser(bytes, result.records).Run();
-    result.object = Resolver(table).Root();
+    result.object = Resolver(table, result.skippedMembers).Root();
   } catch (const Malformed& problem) {
     result.error = problem.what;
   }

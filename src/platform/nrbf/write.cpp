@@ -92,6 +92,7 @@ class Writer {
   static uint8_t BinaryType(const Value& value) {
     if (std::holds_alternative<IntList>(value)) return kTypeSystemClass;
     if (std::holds_alternative<std::optional<std::string>>(value)) return kTypeString;
+    if (std::holds_alternative<NullObject>(value)) return kTypeObject;
     return kTypePrimitive;
   }
 
@@ -105,6 +106,7 @@ class Writer {
     if (const auto* flag = std::get_if<bool>(&value)) U8(*flag ? 1 : 0);
     if (const auto* number = std::get_if<int32_t>(&value)) I32(*number);
     if (const auto* text = std::get_if<std::optional<std::string>>(&value)) StringValue(*text);
+    if (std::holds_alternative<NullObject>(value)) Tag(RecordType::ObjectNull);
     if (const auto* list = std::get_if<IntList>(&value)) {
       lists_.push_back({list, nextId_++});
       MemberReference(lists_.back().id);

@@ -18,6 +18,28 @@ bool SamePair(const Touch& x, const Touch& y) {
   return x.a.seq == y.a.seq && x.b.seq == y.b.seq;
 }
 
+// What a phase calls on the components, with the names a failing call is logged by; indexed by
+// the phase (enter, stay, exit).
+struct PhaseCalls {
+  const char* triggerName;
+  void (Component::*trigger)(Collider&);
+  const char* contactName;
+  void (Component::*contact)(const Contact&);
+};
+constexpr PhaseCalls kPhaseCalls[] = {
+    {"OnTriggerEnter", &Component::OnTriggerEnter, "OnContactEnter", &Component::OnContactEnter},
+    {"OnTriggerStay", &Component::OnTriggerStay, "OnContactStay", &Component::OnContactStay},
+    {"OnTriggerExit", &Component::OnTriggerExit, "OnContactExit", &Component::OnContactExit},
+};
+
+// One side's objects hear of it: its own and, for a child collider, its body's.
+template <class F>
+void TellSide(const Ref<Component>& self, const Ref<GameObject>& body, const char* what, F&& call) {
+  for (GameObject* o : {self ? &self->Owner() : nullptr, body.Get()}) {
+    if (o) ToComponents(*o, what, call);
+  }
+}
+
 }  // namespace
 
 btVector3 PhysicsWorld::VelocityAt(const btCollisionObject* object, const btVector3& point) const {
@@ -198,82 +220,47 @@ void PhysicsWorld::Drain() {
 }
 
 void PhysicsWorld::Deliver(const Event& e) {
-  const Touch& t = e.touch;
   if (!e.a || !e.b) return;
-  if (e.phase != Event::Exit) {
-    // One side left the world since the step, and its exit has taken this event's place.
-    if (!StillIn(t.a) || !StillIn(t.b)) return;
-    if (e.phase == Event::Enter) {
-      auto it = std::lower_bound(touches_.begin(), touches_.end(), t);
-      if (it != touches_.end() && SamePair(*it, t)) it->announced = true;
-    }
+  if (e.phase != Event::Exit && !Announce(e)) return;
+  if (e.touch.trigger) {
+    DeliverTrigger(e);
+  } else {
+    DeliverContact(e);
   }
-  static constexpr const char* kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay",
-                                                  "OnTriggerExit"};
-  static constexpr const char* kContactNames[] = {"OnContactEnter", "OnContactStay",
-                                                  "OnContactExit"};
-  const Event::Phase phase = e.phase;
-  auto trigger = [phase](Component& c, Collider& other) {
-    switch (phase) {
-      case Event::Enter:
-        c.OnTriggerEnter(other);
-        break;
-      case Event::Stay:
-        c.OnTriggerStay(other);
-        break;
-      case Event::Exit:
-        c.OnTriggerExit(other);
-        break;
-    }
-  };
-  auto contact = [phase](Component& c, const Contact& k) {
-    switch (phase) {
-      case Event::Enter:
-        c.OnContactEnter(k);
-        break;
-      case Event::Stay:
-        c.OnContactStay(k);
-        break;
-      case Event::Exit:
-        c.OnContactExit(k);
-        break;
-    }
-  };
-  // One side's objects: its own and, for a child collider, its body's.
-  auto side = [&](const Ref<Component>& self, const Ref<GameObject>& body, auto&& call,
-                  const char* what) {
-    for (GameObject* o : {self ? &self->Owner() : nullptr, body.Get()}) {
-      if (o) ToComponents(*o, what, call);
-    }
-  };
-  if (t.trigger) {
-    // A mover's capsule is no collider, so the trigger's side has nothing to be told of.
-    if (!t.b.mover) {
-      side(
-          e.a, e.aBody,
-          [&](Component& c) {
-            if (auto* other = static_cast<Collider*>(e.b.Get())) trigger(c, *other);
-          },
-          kTriggerNames[phase]);
-    }
-    if (!t.a.mover) {
-      side(
-          e.b, e.bBody,
-          [&](Component& c) {
-            if (auto* other = static_cast<Collider*>(e.a.Get())) trigger(c, *other);
-          },
-          kTriggerNames[phase]);
-    }
-    return;
+}
+
+bool PhysicsWorld::Announce(const Event& e) {
+  const Touch& t = e.touch;
+  // One side left the world since the step, and its exit has taken this event's place.
+  if (!StillIn(t.a) || !StillIn(t.b)) return false;
+  if (e.phase == Event::Enter) {
+    auto it = std::lower_bound(touches_.begin(), touches_.end(), t);
+    if (it != touches_.end() && SamePair(*it, t)) it->announced = true;
   }
+  return true;
+}
+
+void PhysicsWorld::DeliverTrigger(const Event& e) {
+  const PhaseCalls& calls = kPhaseCalls[e.phase];
+  auto tell = [&](Component& c, const Ref<Component>& other) {
+    if (auto* collider = static_cast<Collider*>(other.Get())) (c.*calls.trigger)(*collider);
+  };
+  // A mover's capsule is no collider, so the trigger's side has nothing to be told of.
+  if (!e.touch.b.mover)
+    TellSide(e.a, e.aBody, calls.triggerName, [&](Component& c) { tell(c, e.b); });
+  if (!e.touch.a.mover)
+    TellSide(e.b, e.bBody, calls.triggerName, [&](Component& c) { tell(c, e.a); });
+}
+
+void PhysicsWorld::DeliverContact(const Event& e) {
+  const Touch& t = e.touch;
   auto* a = static_cast<Collider*>(e.a.Get());
   auto* b = static_cast<Collider*>(e.b.Get());
   const Contact forA{a, b, t.point, t.normal, t.relativeVelocity};
   const Contact forB{b, a, t.point, -t.normal, -t.relativeVelocity};
-  side(
-      e.a, e.aBody, [&](Component& c) { contact(c, forA); }, kContactNames[phase]);
-  side(
-      e.b, e.bBody, [&](Component& c) { contact(c, forB); }, kContactNames[phase]);
+  const PhaseCalls& calls = kPhaseCalls[e.phase];
+  TellSide(e.a, e.aBody, calls.contactName, [&](Component& c) { (c.*calls.contact)(forA); });
+  TellSide(e.b, e.bBody, calls.contactName, [&](Component& c) { (c.*calls.contact)(forB); });
 }
 
 }  // namespace Stompvale

@@ -300,6 +300,10 @@ class PhysicsWorld final : public EngineSystem {
   void SyncColliders();
   void WriteBack();
   void StepWheels(float step);
+  // The wheel's ray: whether it is on the ground, and how far its spring is pressed.
+  void CastWheel(WheelRecord& rec);
+  // The spring and the tyre push the wheel's body; an airborne wheel only spins down.
+  void DriveWheel(WheelRecord& rec, float step);
   BodyRecord* WheelBody(WheelRecord& rec);
   btVector3 Attachment(WheelRecord& rec, const BodyRecord& body);
   void WakeAround(const btCollisionObject& object);
@@ -345,6 +349,11 @@ class PhysicsWorld final : public EngineSystem {
   };
   Event MakeEvent(Event::Phase phase, const Touch& touch) const;
   void Deliver(const Event& event);
+  // Whether an enter or stay still stands, both sides being in the world; an enter marks its
+  // pair as announced, so that its exit follows.
+  bool Announce(const Event& event);
+  void DeliverTrigger(const Event& event);
+  void DeliverContact(const Event& event);
   std::vector<Touch> touches_, next_;
   std::vector<Event> events_;
   std::size_t cursor_ = 0;

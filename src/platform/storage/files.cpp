@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 
 #include <fmt/format.h>
+
+#include "platform/log.h"
 
 namespace Stompvale {
 namespace fs = std::filesystem;
@@ -131,11 +134,16 @@ std::string SyncFolder(const fs::path& file) {
   return {};
 }
 
-// A temp whose process is gone, or ours: this process never leaves a write half done.
-bool IsStaleTemp(std::string_view name, std::string_view prefix) {
-  if (!name.starts_with(prefix) || name.size() == prefix.size()) return false;
-  const std::string_view digits = name.substr(prefix.size());
-  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+// A temp of the target or of a file named after it ("<name>.backup.tmp-<pid>") whose process is
+// gone, or ours: this process never leaves a write half done.
+bool IsStaleTemp(std::string_view name, std::string_view target) {
+  constexpr std::string_view kTemp = ".tmp-";
+  const std::size_t temp = name.rfind(kTemp);
+  if (temp == std::string_view::npos || !name.starts_with(target)) return false;
+  if (temp != target.size() && (temp < target.size() || name[target.size()] != '.')) return false;
+  const std::string_view digits = name.substr(temp + kTemp.size());
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   pid_t pid = 0;
   const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
@@ -179,6 +187,41 @@ bool ReadFile(const fs::path& file, std::vector<uint8_t>& out, std::string* erro
   return true;
 }
 
+ReadStatus ReadRegularFile(const fs::path& file, std::size_t maxBytes, std::vector<uint8_t>& out,
+                           std::string* error) {
+  // Non-blocking, or opening a pipe would wait for a writer that never comes.
+  Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) {
+    const int err = errno;
+    Fail(error, SystemError("cannot open", file, err));
+    return err == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+  }
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0) {
+    Fail(error, SystemError("cannot look at", file, errno));
+    return ReadStatus::Unreadable;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    Fail(error, fmt::format("{} is not a regular file", file.string()));
+    return ReadStatus::Unreadable;
+  }
+  const std::size_t limit = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
+  std::vector<uint8_t> bytes;
+  uint8_t buffer[16 * 1024];
+  while (bytes.size() < limit) {
+    const ssize_t got = ::read(fd.get(), buffer, std::min(sizeof buffer, limit - bytes.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      Fail(error, SystemError("cannot read", file, errno));
+      return ReadStatus::Unreadable;
+    }
+    if (got == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+  out = std::move(bytes);
+  return ReadStatus::Read;
+}
+
 bool ReadTextFile(const fs::path& file, std::string& out, std::string* error) {
   std::vector<uint8_t> bytes;
   if (!ReadFile(file, bytes, error)) return false;
@@ -190,10 +233,10 @@ WriteResult WriteFileAtomic(const fs::path& target, std::span<const uint8_t> byt
                             const AtomicWriteOptions& options) {
   const fs::path temp = TempPathFor(target);
   if (auto done = FillTemp(temp, bytes, options.stopAfter)) return *done;
-  if (options.backupPath) {
-    std::string error = KeepBackup(target, *options.backupPath);
-    if (!error.empty()) return Abandon(temp, std::move(error));
-  }
+  std::string backupError;
+  if (options.backupPath) backupError = KeepBackup(target, *options.backupPath);
+  if (!backupError.empty())
+    Log::Warn("The previous {} was not kept: {}", target.string(), backupError);
   if (options.stopAfter == WriteStep::BackupKept) return Stopped(WriteStep::BackupKept);
 
   if (::rename(temp.c_str(), target.c_str()) != 0)
@@ -201,7 +244,8 @@ WriteResult WriteFileAtomic(const fs::path& target, std::span<const uint8_t> byt
   if (options.stopAfter == WriteStep::Renamed) return Stopped(WriteStep::Renamed);
 
   std::string error = SyncFolder(target);
-  if (error.empty() && options.backupPath && FolderOf(*options.backupPath) != FolderOf(target))
+  if (error.empty() && backupError.empty() && options.backupPath &&
+      FolderOf(*options.backupPath) != FolderOf(target))
     error = SyncFolder(*options.backupPath);
   return {error.empty(), std::move(error)};
 }
@@ -217,12 +261,12 @@ fs::path TempPathFor(const fs::path& target) {
 }
 
 int RemoveStaleTemps(const fs::path& target) {
-  const std::string prefix = target.filename().string() + ".tmp-";
+  const std::string name = target.filename().string();
   int removed = 0;
   std::error_code ec;
   for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path& path = it->path();
-    if (IsStaleTemp(path.filename().string(), prefix) && ::unlink(path.c_str()) == 0) ++removed;
+    if (IsStaleTemp(path.filename().string(), name) && ::unlink(path.c_str()) == 0) ++removed;
   }
   return removed;
 }

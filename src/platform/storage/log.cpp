@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <mutex>
 #include <system_error>
+
+#include "platform/utf8.h"
 
 namespace Stompvale::Log {
 namespace {
@@ -54,13 +57,49 @@ void CloseLocked(State& state) {
   state.fileFd = -1;
 }
 
+// Length of the well-formed UTF-8 sequence at text[i], or 0 for one to escape: C1 controls
+// (U+0080 to U+009F) are escapes to a terminal as much as ESC is.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+  const std::size_t length = Utf8SequenceLength(text, i);
+  const bool c1 = length == 2 && static_cast<uint8_t>(text[i]) == 0xC2 &&
+                  static_cast<uint8_t>(text[i + 1]) < 0xA0;
+  return c1 ? 0 : length;
+}
+
+// Messages carry text from files, the network and the player: a line break in one must not make
+// a line of its own, nor an escape sequence reach the terminal. Controls and bytes that are not
+// UTF-8 are written as \n, \t, \r or \xNN.
+void AppendEscaped(std::string& line, std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<uint8_t>(text[i]);
+    const std::size_t length = byte >= 0x20 && byte != 0x7F ? Utf8Length(text, i) : 0;
+    if (length > 0) {
+      line.append(text.substr(i, length));
+      i += length;
+      continue;
+    }
+    if (byte == '\n') {
+      line += "\\n";
+    } else if (byte == '\t') {
+      line += "\\t";
+    } else if (byte == '\r') {
+      line += "\\r";
+    } else {
+      line += fmt::format("\\x{:02x}", byte);
+    }
+    ++i;
+  }
+}
+
 void Emit(Level level, std::string_view prefix, std::string_view text) noexcept {
   try {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - state.start;
-    std::string line =
-        fmt::format("{:9.3f} [{}] {}{}\n", elapsed.count(), LevelName(level), prefix, text);
+    std::string line = fmt::format("{:9.3f} [{}] ", elapsed.count(), LevelName(level));
+    AppendEscaped(line, prefix);
+    AppendEscaped(line, text);
+    line += '\n';
     if (state.echo) std::fwrite(line.data(), 1, line.size(), stderr);
     if (state.fileFd >= 0) WriteAll(state.fileFd, line);
     line.pop_back();

@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/storage/per_engine.h"
+
 namespace Stompvale {
 namespace fs = std::filesystem;
 
@@ -26,10 +28,8 @@ fs::path XdgDir(const char* variable, const fs::path& fallbackUnderHome) {
   return HomeDir() / fallbackUnderHome;
 }
 
-fs::path& StoredDataPath() {
-  static fs::path path;
-  return path;
-}
+struct DataPathTag;
+using DataPath = PerEngine<DataPathTag, fs::path>;
 
 std::string CreateFolder(const char* what, const fs::path& folder) {
   std::error_code ec;
@@ -61,11 +61,11 @@ bool DataPaths::CreateFolders(std::string* error) const {
 }
 
 const fs::path& PersistentDataPath() {
-  return StoredDataPath();
+  return DataPath::Get();
 }
 
 void SetPersistentDataPath(const fs::path& dataDir) {
-  StoredDataPath() = dataDir;
+  DataPath::Set(dataDir);
 }
 
 }  // namespace Stompvale

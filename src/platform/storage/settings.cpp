@@ -1,6 +1,5 @@
 #include "platform/settings.h"
 
-#include <atomic>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -8,18 +7,25 @@
 #include "platform/files.h"
 #include "platform/json.h"
 #include "platform/log.h"
+#include "platform/storage/per_engine.h"
 
 namespace Stompvale {
 namespace fs = std::filesystem;
 
 namespace {
 
-std::atomic<StoredSettings*> gCurrent{nullptr};
+struct CurrentTag;
+using CurrentStore = PerEngine<CurrentTag, StoredSettings*>;
 
 }  // namespace
 
 StoredSettings::StoredSettings(fs::path file) : file_(std::move(file)) {
   Load();
+}
+
+// Whoever forgets to unset a store that goes away must not leave the game writing into it.
+StoredSettings::~StoredSettings() {
+  CurrentStore::Forget(this);
 }
 
 void StoredSettings::Load() {
@@ -133,11 +139,11 @@ void StoredSettings::SaveLocked() {
 }
 
 StoredSettings* Settings::Current() {
-  return gCurrent.load();
+  return CurrentStore::Get();
 }
 
 void Settings::SetCurrent(StoredSettings* store) {
-  gCurrent.store(store);
+  CurrentStore::Set(store);
 }
 
 int Settings::GetInt(std::string_view key, int defaultValue) {
