@@ -321,7 +321,7 @@ class WindowRunTest : public ::testing::Test {
 
   // A window that can't open is no fault of the game's: the test needs a display.
   Outcome RunWindow(const std::string& arguments) {
-    Outcome run = RunGame(arguments + " --data-dir " + dir.Path().string(), false);
+    Outcome run = RunGame(arguments + " --data-dir " + dir.Path().string());
     if (run.exitCode == 1 && run.output.find("can't open a window") != std::string::npos) {
       skipped = true;
     }

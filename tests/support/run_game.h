@@ -14,11 +14,8 @@ struct Outcome {
   std::string output;  // stdout and stderr together
 };
 
-// `checkLeaks` false turns the sanitizer build's leak checker off for the run: the system's
-// display and bus libraries keep a few bytes to the end of a windowed process.
-inline Outcome RunGame(const std::string& arguments, bool checkLeaks = true) {
-  const std::string command = std::string(checkLeaks ? "" : "ASAN_OPTIONS=detect_leaks=0 ") +
-                              STOMPVALE_EXE + " " + arguments + " 2>&1";
+inline Outcome RunGame(const std::string& arguments) {
+  const std::string command = std::string(STOMPVALE_EXE) + " " + arguments + " 2>&1";
   Outcome outcome{-1, {}};
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return outcome;
