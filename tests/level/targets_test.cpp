@@ -1,6 +1,7 @@
 // The level catalogue turning entries into missions, the tracker counting kills, spawning the
 // missions' enemies and writing the mission panel, on small scenes and in the real theme scenes.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -362,7 +363,7 @@ TEST_F(TargetKills, EachKindPaysItsPointsWithAPopupThatGoesAfterAMoment) {
     const std::string label = "kind " + std::to_string(c.kind);
     EXPECT_EQ(Tracker().addedScore, c.points) << label;
     EXPECT_EQ(Profile().Score(), 40 + c.points) << label;
-    EXPECT_EQ(Tracker().ScoreTextIngame->text, "+" + std::to_string(c.points)) << label;
+    EXPECT_EQ(Tracker().ScoreTextIngame->text, fmt::format("+{}", c.points)) << label;
     EXPECT_TRUE(Tracker().ScoreTextObject->ActiveSelf()) << label;
     const int counted = c.kind == Kind::Humans;
     EXPECT_EQ(Target(Kind::Humans).collectedCount, counted) << label;

@@ -9,7 +9,8 @@ namespace {
 TEST_F(EngineTest, CreatedAndEnabledAtOnceStartedBeforeFirstStepThenFrameOrder) {
   Template tmpl{"A", [](GameObject& root) {
                   auto& r = root.AddComponent<Recorder>();
-                  r.label = "A";  // set before any callback: they run once the build is done
+                  r.label =
+                      std::string("A");  // set before any callback: they run once the build is done
                   journal.Add("built");
                 }};
   Instantiate(tmpl);
@@ -82,7 +83,7 @@ TEST_F(EngineTest, DisabledComponentIsCreatedButNotEnabledOrVisited) {
   GameObject& object = CreateObject("O");
   Template tmpl{"T", [](GameObject& root) {
                   auto& r = root.AddComponent<Recorder>();
-                  r.label = "R";
+                  r.label = std::string("R");
                   r.SetEnabled(false);
                 }};
   (void)object;

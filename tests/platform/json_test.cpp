@@ -118,16 +118,17 @@ TEST(JsonTest, WritesMembersInListedOrder) {
 }
 
 TEST(JsonTest, RoundTripsEveryMemberType) {
-  const Example original{true,
-                         INT32_MIN,
-                         INT64_MIN,
-                         -0.125f,
-                         1e300,
-                         "\"quoted\"\n",
-                         {3, -4},
-                         {0, ""},
-                         {{1, "a"}, {2, "b"}},
-                         {{"x", 1}, {"y", -2}}};
+  Example original;
+  original.flag = true;
+  original.count = INT32_MIN;
+  original.big = INT64_MIN;
+  original.speed = -0.125f;
+  original.ratio = 1e300;
+  original.name = "\"quoted\"\n";
+  original.list = {3, -4};
+  original.inner = {0, ""};
+  original.squad = {{1, "a"}, {2, "b"}};
+  original.scores = {{"x", 1}, {"y", -2}};
   Example fromText;
   ASSERT_TRUE(FromJsonText(ToJsonText(original), fromText));
   EXPECT_EQ(fromText, original);
