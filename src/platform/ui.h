@@ -126,6 +126,18 @@ struct Ui {
   static bool IsOverControl(Vector2 screenPoint);
   // The clickable buttons of the loaded scenes, in the order they were enabled.
   static void ClickableButtons(std::vector<Button*>& out);
+  // The clickable button under a screen point: from the highest canvas, and of overlapping
+  // buttons on one canvas the one enabled last, which was made over the others.
+  static Button* ButtonAt(Vector2 screenPoint);
+
+  // Taps: a finger that lands and lifts over the same button taps it; sliding off cancels it.
+  // The window's fingers and a script's come here, so that both tap alike.
+  // A finger lands, or one already down moves.
+  static void TrackFinger(int finger, Vector2 screenPoint);
+  // The finger lifts where it last was: a tap when that is over the button it landed on.
+  static void LiftFinger(int finger);
+  // Every finger is let go without a tap.
+  static void ForgetFingers();
 };
 
 }  // namespace Stompvale

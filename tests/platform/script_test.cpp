@@ -1,11 +1,12 @@
 // The script's steps for fingers and the virtual joystick, run by the headless runner the way a
-// designer's script is: what the game's components see frame by frame, and the messages for
-// steps that are malformed.
+// designer's script is: what the game's components see frame by frame, the taps its fingers make
+// on buttons, and the messages for steps that are malformed.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <ostream>
 
 #include "platform/headless/runner.h"
@@ -13,6 +14,7 @@
 #include "platform/joystick.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/ui.h"
 #include "support/temp_dir.h"
 
 namespace Stompvale {
@@ -39,7 +41,8 @@ class Probe : public Component {
   }
 };
 
-void RunScript(const std::string& script, int framesPerSecond, int64_t frames) {
+void RunScript(const std::string& script, int framesPerSecond, int64_t frames,
+               const std::function<void()>& build = {}) {
   TempDir dir;
   std::ofstream(dir / "steps.json") << script;
   HeadlessOptions options;
@@ -48,7 +51,10 @@ void RunScript(const std::string& script, int framesPerSecond, int64_t frames) {
   options.frames = frames;
   options.framesPerSecond = framesPerSecond;
   GameHooks hooks;
-  hooks.setUp = [](Engine&) { CreateObject("Probe").AddComponent<Probe>(); };
+  hooks.setUp = [&build](Engine&) {
+    CreateObject("Probe").AddComponent<Probe>();
+    if (build) build();
+  };
   seen.clear();
   Log::SetEcho(false);
   const int exitCode = RunHeadless(options, hooks);
@@ -130,6 +136,36 @@ TEST(Script, TouchLiftAxisAndButtonStepsReachTheGameInTheirFrames) {
   for (std::size_t f = 1; f <= 30; ++f) {
     const bool held = (f >= 7 && f <= 12) || (f >= 19 && f <= 24);
     EXPECT_EQ(seen[f].jump, held) << "frame " << f;
+  }
+}
+
+// Taps are the game's, not the window's: a script's finger that lands and lifts over one button
+// taps it, and one that slides on or off it first taps nothing.
+TEST(Script, AFingerThatLandsAndLiftsOverAButtonTapsIt) {
+  const struct {
+    const char* steps;
+    int taps;
+  } cases[] = {
+      {R"({"at": 0.1, "touch": 1, "x": 1230, "y": 50}, {"at": 0.2, "lift": 1})", 1},
+      {R"({"at": 0.1, "drag": 1, "from": [1220, 40], "to": [1240, 60], "seconds": 0.1})", 1},
+      {R"({"at": 0.1, "touch": 1, "x": 1230, "y": 50}, {"at": 0.15, "touch": 1, "x": 900, "y": 50},
+          {"at": 0.2, "lift": 1})",
+       0},
+      {R"({"at": 0.1, "touch": 1, "x": 900, "y": 50}, {"at": 0.15, "touch": 1, "x": 1230, "y": 50},
+          {"at": 0.2, "lift": 1})",
+       0},
+  };
+  for (const auto& c : cases) {
+    int taps = 0;
+    ASSERT_NO_FATAL_FAILURE(RunScript(std::string("[") + c.steps + "]", 60, 30, [&taps] {
+      GameObject& hud = CreateObject("Canvas");
+      hud.AddComponent<Canvas>();
+      GameObject& pause = CreateObject("PauseButton", &hud.Tf());
+      pause.Tf().SetLocalPosition({590, 310, 0});  // 1230, 50 on the screen
+      pause.AddComponent<UiRect>().size = {80, 80};
+      pause.AddComponent<Button>().AddListener([&taps] { ++taps; });
+    }));
+    EXPECT_EQ(taps, c.taps) << c.steps;
   }
 }
 

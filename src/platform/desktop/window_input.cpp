@@ -1,9 +1,7 @@
 #include "platform/desktop/window_input.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <vector>
 
 #include "platform/controls.h"
 #include "platform/desktop/key_map.h"
@@ -26,35 +24,6 @@ float StickValue(int16_t raw) {
   const float value = std::max(-1.f, float(raw) / 32767.f);
   if (std::fabs(value) < kStickDeadZone) return 0;
   return std::copysign((std::fabs(value) - kStickDeadZone) / (1 - kStickDeadZone), value);
-}
-
-int CanvasOrder(const Button& button) {
-  // The outermost canvas is the one a button's rectangle is measured in, and the one sorted.
-  const Canvas* outer = nullptr;
-  for (const GameObject* o = &button.Owner(); o; o = o->Parent()) {
-    if (const Canvas* canvas = o->GetComponent<Canvas>()) outer = canvas;
-  }
-  return outer ? outer->sortingOrder : 0;
-}
-
-// The clickable button under a screen point, from the highest canvas; of overlapping buttons on
-// one canvas the one enabled last, which was made over the others.
-Button* ButtonAt(Vector2 screenPoint) {
-  std::vector<Button*> buttons;
-  Ui::ClickableButtons(buttons);
-  const Vector2 point = Ui::ScreenToCanvas(screenPoint);
-  Button* best = nullptr;
-  int bestOrder = INT_MIN;
-  for (Button* button : buttons) {
-    const UiRect* rect = button->GetComponent<UiRect>();
-    if (!rect || !rect->CanvasBounds().Contains(point)) continue;
-    const int order = CanvasOrder(*button);
-    if (order >= bestOrder) {
-      best = button;
-      bestOrder = order;
-    }
-  }
-  return best;
 }
 
 }  // namespace
@@ -238,13 +207,14 @@ std::optional<int> WindowInput::TouchFinger(SDL_FingerID id, bool landing) {
 
 void WindowInput::FingerDown(int finger, Vector2 point) {
   Input::SetTouch(finger, point);
-  landedOn_[std::size_t(finger)] = ButtonAt(point);
+  Ui::TrackFinger(finger, point);
   pressedFinger_ = finger;
   if (ui_) ui_->SetPressedPoint(true, point);
 }
 
 void WindowInput::FingerMove(int finger, Vector2 point) {
   Input::SetTouch(finger, point);
+  Ui::TrackFinger(finger, point);
   if (ui_ && finger == pressedFinger_) ui_->SetPressedPoint(true, point);
 }
 
@@ -254,10 +224,8 @@ void WindowInput::FingerUp(int finger, Vector2 point) {
     pressedFinger_ = -1;
     if (ui_) ui_->SetPressedPoint(false, point);
   }
-  // A tap is a finger that lands and lifts over the same button; sliding off cancels it.
-  Button* landed = landedOn_[std::size_t(finger)].Get();
-  landedOn_[std::size_t(finger)].Reset();
-  if (landed && ButtonAt(point) == landed) landed->Click();
+  Ui::TrackFinger(finger, point);
+  Ui::LiftFinger(finger);
 }
 
 void WindowInput::LetGo() {
@@ -269,8 +237,7 @@ void WindowInput::LetGo() {
   for (const auto& [id, finger] : touchFingers_)
     Input::ReleaseTouch(finger);
   touchFingers_.clear();
-  for (Ref<Button>& landed : landedOn_)
-    landed.Reset();
+  Ui::ForgetFingers();
   if (pressedFinger_ >= 0 && ui_) ui_->SetPressedPoint(false, Vector2::zero);
   pressedFinger_ = -1;
   LetGoOfPad();

@@ -6,7 +6,6 @@
 #include <SDL_events.h>
 #include <SDL_gamecontroller.h>
 
-#include <array>
 #include <map>
 #include <optional>
 
@@ -57,7 +56,6 @@ class WindowInput {
 
   bool mouseDown_ = false;
   std::map<SDL_FingerID, int> touchFingers_;  // SDL's touch ids to fingers 1 to 8
-  std::array<Ref<Button>, 9> landedOn_;       // per finger: the button it went down over
   int pressedFinger_ = -1;                    // the finger that shows a button pressed
 
   Vector2 padMove_ = Vector2::zero;

@@ -342,24 +342,31 @@ void AddJoystickActions(ScriptActions& actions) {
                        {"up", "seconds"}};
 }
 
+// A finger lands or moves for the game, and for the taps on buttons as a window's finger does.
+void Touch(int finger, Vector2 point) {
+  Input::SetTouch(finger, point);
+  Ui::TrackFinger(finger, point);
+}
+
 void AddFingerActions(ScriptActions& actions) {
   // Fingers by number, at screen pixels from the top left: "touch" lands or moves one, "lift"
   // takes it away, "drag" does all three over time.
-  actions["touch"] = {
-      CheckTouch,
-      [](Engine&, const nlohmann::json& s) {
-        Input::SetTouch(FingerOf(s["touch"]), {s["x"].get<float>(), s["y"].get<float>()});
-      },
-      {"x", "y"}};
-  actions["lift"] = {
-      [](const nlohmann::json& s) { return CheckFinger(s, "lift"); },
-      [](Engine&, const nlohmann::json& s) { Input::ReleaseTouch(FingerOf(s["lift"])); },
-      {}};
-  actions["drag"] = {CheckDrag,
+  actions["touch"] = {CheckTouch,
+                      [](Engine&, const nlohmann::json& s) {
+                        Touch(FingerOf(s["touch"]), {s["x"].get<float>(), s["y"].get<float>()});
+                      },
+                      {"x", "y"}};
+  actions["lift"] = {[](const nlohmann::json& s) { return CheckFinger(s, "lift"); },
                      [](Engine&, const nlohmann::json& s) {
-                       Input::SetTouch(FingerOf(s["drag"]), PointOf(s["from"]));
+                       const int finger = FingerOf(s["lift"]);
+                       Input::ReleaseTouch(finger);
+                       Ui::LiftFinger(finger);
                      },
-                     {"from", "to", "seconds"}};
+                     {}};
+  actions["drag"] = {
+      CheckDrag,
+      [](Engine&, const nlohmann::json& s) { Touch(FingerOf(s["drag"]), PointOf(s["from"])); },
+      {"from", "to", "seconds"}};
 }
 
 }  // namespace

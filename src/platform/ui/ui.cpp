@@ -1,6 +1,7 @@
 // Canvases, rectangles and buttons, and the test of a screen point against the controls shown.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -24,6 +25,15 @@ void Register(T& element, std::vector<Ref<T>> UiSystem::*list) {
 template <class T>
 void Unregister(T& element, std::vector<Ref<T>> UiSystem::*list) {
   if (UiSystem* ui = TheUi()) std::erase(ui->*list, Ref<T>(&element));
+}
+
+int CanvasOrder(const Button& button) {
+  // The outermost canvas is the one a button's rectangle is measured in, and the one sorted.
+  const Canvas* outer = nullptr;
+  for (const GameObject* o = &button.Owner(); o; o = o->Parent()) {
+    if (const Canvas* canvas = o->GetComponent<Canvas>()) outer = canvas;
+  }
+  return outer ? outer->sortingOrder : 0;
 }
 
 bool RectContains(const Component& element, Vector2 canvasPoint) {
@@ -174,6 +184,47 @@ void Ui::ClickableButtons(std::vector<Button*>& out) {
   for (const Ref<Button>& ref : ui->buttons) {
     if (Button* button = ref.Get(); button && button->IsClickable()) out.push_back(button);
   }
+}
+
+Button* Ui::ButtonAt(Vector2 screenPoint) {
+  const UiSystem* ui = TheUi();
+  if (!ui) return nullptr;
+  const Vector2 point = ScreenToCanvas(screenPoint);
+  Button* best = nullptr;
+  int bestOrder = INT_MIN;
+  for (const Ref<Button>& ref : ui->buttons) {
+    Button* button = ref.Get();
+    if (!button || !button->IsClickable() || !RectContains(*button, point)) continue;
+    const int order = CanvasOrder(*button);
+    if (order >= bestOrder) {
+      best = button;
+      bestOrder = order;
+    }
+  }
+  return best;
+}
+
+void Ui::TrackFinger(int finger, Vector2 screenPoint) {
+  UiSystem* ui = TheUi();
+  if (!ui) return;
+  auto [entry, landed] = ui->fingers.try_emplace(finger);
+  if (landed) entry->second.landedOn = ButtonAt(screenPoint);
+  entry->second.at = screenPoint;
+}
+
+void Ui::LiftFinger(int finger) {
+  UiSystem* ui = TheUi();
+  if (!ui) return;
+  const auto entry = ui->fingers.find(finger);
+  if (entry == ui->fingers.end()) return;
+  const UiSystem::Finger lifted = entry->second;
+  ui->fingers.erase(entry);
+  Button* landed = lifted.landedOn.Get();
+  if (landed && ButtonAt(lifted.at) == landed) landed->Click();
+}
+
+void Ui::ForgetFingers() {
+  if (UiSystem* ui = TheUi()) ui->fingers.clear();
 }
 
 }  // namespace Stompvale
