@@ -1,6 +1,7 @@
 // What the game brings to a run: its scenes, services, script steps and report sections.
 
 #include "app/app.h"
+#include "content/population_report.h"
 #include "content/scenes.h"
 #include "dinosaur/dinosaur_report.h"
 #include "hostiles/pools_report.h"
@@ -42,6 +43,7 @@ GameHooks StompvaleHooks(LaunchLevel launch) {
       {"level", [] { return Json(LevelReport()); }},
       {"dinosaur", [] { return Json(DinosaurReport()); }},
       {"pools", [] { return Json(PoolsReport()); }},
+      {"population", [] { return Json(PopulationReport()); }},
       {"toasts", [] { return Json(NativeLibrary::Toasts()); }},
   };
   // Escape and leaving the window pause the level as the HUD's pause button does; a gamepad's

@@ -6,9 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/crowd_reserve.h"
 #include "content/data.h"
 #include "content/dinosaurs.h"
 #include "content/level_sound.h"
+#include "content/people.h"
 #include "content/ui_kit.h"
 #include "dinosaur/camera_rig.h"
 #include "hostiles/bullet.h"
@@ -26,6 +28,7 @@
 #include "platform/joystick.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "population/game_ai_handler.h"
 
 namespace Stompvale {
 
@@ -370,10 +373,28 @@ void BuildCameras(GameManagerHandler& run) {
   run.handyCam = alternate;
 }
 
-// The shots and their puffs, made before the level starts so that firing never builds objects.
+// The crowd manager, and the ways a pedestrian tries round an obstacle: ahead to either side,
+// then square to either side, then back.
+void BuildCrowdManager() {
+  GameObject& crowd = CreateObject("GameAIHandler");
+  const float d = 0.7071f;
+  crowd.AddComponent<AI::GameAIHandler>()._directions = {
+      {d, 0, d}, {-d, 0, d}, {1, 0, 0}, {-1, 0, 0}, {0, 0, -1}};
+}
+
+// The people, the shots and their puffs, made before the level starts so that neither a crowd
+// coming out nor firing builds objects.
 void BuildPools() {
   GameObject& pools = CreateObject("ObjectPooler");
-  pools.AddComponent<Pooling::PoolManager>();
+  Pooling::PoolManager& people = pools.AddComponent<Pooling::PoolManager>();
+  people._prefabsAIHuman = CivilianTemplates();
+  people._prefabsAIPolice = PoliceTemplates();
+  people._prefabAIHumanWayPoint = HumanWayPointTemplate();
+  const Json reserve = Json::parse(ContentData("people.json")).value("reserve", Json::object());
+  CrowdReserve& crowd = pools.AddComponent<CrowdReserve>();
+  crowd.perCivilian = reserve.value("perCivilian", 1);
+  crowd.perPolice = reserve.value("perPolice", 1);
+  crowd.wayPoints = reserve.value("wayPoints", 0);
   Pooling::ObjectPooler& pooler = pools.AddComponent<Pooling::ObjectPooler>();
   auto shot = [](const char* name, float speed, Color color) {
     return Template{name, [speed, color](GameObject& root) {
@@ -420,6 +441,7 @@ void BuildLevelRun(Scene& scene, std::string_view levelsFile,
   BuildPages(run, pages);
   BuildEndPages(run, pages);
   BuildCameras(run);
+  BuildCrowdManager();
   BuildPools();
 }
 

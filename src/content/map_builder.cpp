@@ -15,6 +15,7 @@
 
 #include "content/data.h"
 #include "content/map_blocks.h"
+#include "content/map_crowds.h"
 #include "content/map_edges.h"
 #include "content/map_parts.h"
 #include "content/vehicles.h"
@@ -253,6 +254,16 @@ void ParkCars(const Json& data, const MapPalette& palette, std::string_view name
   });
 }
 
+// Every square of the grid, open ground too, as the crowds see it.
+std::vector<CrowdBlock> CrowdBlocks(const Layout& layout) {
+  std::vector<CrowdBlock> blocks;
+  for (int r = 0; r < int(layout.rows.size()); ++r) {
+    for (int c = 0; c < layout.columns; ++c)
+      blocks.push_back({layout.At(c, r), c, r, layout.Centre(c, r)});
+  }
+  return blocks;
+}
+
 Json ParseDescription(std::string_view description, std::string_view name) {
   try {
     Json data = Json::parse(description);
@@ -304,6 +315,10 @@ GameObject& BuildMapFrom(std::string_view description, std::string_view name) {
     BuildOutskirts(map.Tf(), land, sea, data.value("outskirts", Json::object()), palette);
   });
   ParkCars(data, palette, name);
+  Guarded(name, "crowds", [&] {
+    BuildCrowds(map.Tf(), PlanCrowds(data.value("crowds", Json::object()), CrowdBlocks(layout),
+                                     layout.block, name));
+  });
   return map;
 }
 

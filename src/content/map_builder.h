@@ -1,6 +1,7 @@
 #pragma once
 // Every theme's map, laid out from its description in src/content/data (city_map.json, ...): the
-// ground, a grid of blocks named by a legend, streets, parked cars, edges, sea and light.
+// ground, a grid of blocks named by a legend, streets, parked cars, crowd areas, edges, sea and
+// light.
 
 #include <string_view>
 

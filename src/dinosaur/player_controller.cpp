@@ -254,6 +254,7 @@ void PlayerController::Eat() {
   auto* person = prey->GetComponent<AI::AIController>();
   Army* soldier = prey->GetComponent<Army>();
   if (!person && !soldier) return;
+  if (person && person->isDead) return;  // the dead are counted when their body goes
 
   DinoEating = true;
   heldObject = prey;

@@ -160,21 +160,22 @@ GameObject& ModelRoot() {
 // What a bullet is aimed at, and the health it should lower.
 struct Aim {
   GameObject* part;
-  float* health;
+  std::function<float()> health;
 };
 
 template <class Hurt>
 Aim On(const std::string& tag) {
   GameObject& part = Part(tag);
-  return {&part, &part.AddComponent<Hurt>().health};
+  const Hurt& hurt = part.AddComponent<Hurt>();
+  return {&part, [&hurt] { return float(hurt.health); }};
 }
 
 // The models whose colliders sit on their parts: a drone's body, a soldier's, a pedestrian's head.
 template <class Hurt>
 Aim OnAPartOf(const std::string& tag) {
   GameObject& owner = ModelRoot();
-  float* health = &owner.AddComponent<Hurt>().health;
-  return {&Part(tag, &owner), health};
+  const Hurt& hurt = owner.AddComponent<Hurt>();
+  return {&Part(tag, &owner), [&hurt] { return float(hurt.health); }};
 }
 
 // Bullets from the pool of a running level, where the dinosaur (one that may harm every vehicle),
@@ -212,7 +213,7 @@ TEST_P(PlayerBulletHits, APlayerBulletHurtsWhatItsRayHitByThatObjectsTag) {
   const float before = PlayerController::Instance->Health;
   ShootAt(*aim.part, true);
   Frames(1);
-  EXPECT_FLOAT_EQ(*aim.health, GetParam().healthAfter);
+  EXPECT_FLOAT_EQ(aim.health(), GetParam().healthAfter);
   EXPECT_EQ(PlayerController::Instance->Health, before)
       << "a player bullet never hurts the dinosaur";
 }
@@ -228,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Target{"CarObject",
                              [] {
                                Aim aim = On<VehicleBlast>("CarObject");
-                               *aim.health = 10;
+                               aim.part->GetComponent<VehicleBlast>()->health = 10;
                                return aim;
                              },
                              5},
@@ -241,7 +242,7 @@ TEST_F(BulletHits, ASoldierUntaggedWhileTheBulletFlewTakesNothing) {
   ShootAt(*soldier.part, true);
   soldier.part->SetTag("Untagged");  // killed by an earlier bullet meanwhile
   Frames(1);
-  EXPECT_EQ(*soldier.health, 100);
+  EXPECT_EQ(soldier.health(), 100);
 }
 
 struct EnemyShot {

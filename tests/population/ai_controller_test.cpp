@@ -45,10 +45,10 @@ class Pedestrians : public LevelFixture {
                           AudioSource& voice = root.AddComponent<AudioSource>();
                           GameObject& bar = CreateObject("HealthBar", &root.Tf());
                           AIController& ai = root.AddComponent<AIController>();
-                          ai.isPolice = police;
+                          ai.IsPolice = police;
                           ai.healthbar = bar;
-                          ai.screamSource = voice;
-                          ai.screamSounds = {std::make_shared<AudioClip>()};  // a second long
+                          ai.audioSource = voice;
+                          ai.ScreamClips = {std::make_shared<AudioClip>()};  // a second long
                         }};
     return *Instantiate(pedestrian, Vector3{30, 0, 30}, Quaternion::identity)
                 .GetComponent<AIController>();
@@ -150,19 +150,19 @@ TEST_F(Pedestrians, EatenWhileDyingIsCountedOnceAndItsNextLifeIsLeftAlone) {
 TEST_F(Pedestrians, ScreamsOnlyWhenNotScreamingAlready) {
   AIController& ai = Spawn(false);
   ai.PlayScreamingSound();
-  ASSERT_TRUE(ai.screamSource->IsPlaying());
+  ASSERT_TRUE(ai.audioSource->IsPlaying());
   Seconds(0.5);
   ai.PlayScreamingSound();
-  EXPECT_GT(ai.screamSource->PlayedSeconds(), 0.4f);  // not restarted
+  EXPECT_GT(ai.audioSource->PlayedSeconds(), 0.4f);  // not restarted
   Seconds(0.6);
-  ASSERT_FALSE(ai.screamSource->IsPlaying());
+  ASSERT_FALSE(ai.audioSource->IsPlaying());
   ai.PlayScreamingSound();
-  EXPECT_TRUE(ai.screamSource->IsPlaying());
+  EXPECT_TRUE(ai.audioSource->IsPlaying());
 
-  ai.screamSounds.clear();  // a template without screams stays quiet
-  ai.screamSource->Stop();
+  ai.ScreamClips.clear();  // a template without screams stays quiet
+  ai.audioSource->Stop();
   ai.PlayScreamingSound();
-  EXPECT_FALSE(ai.screamSource->IsPlaying());
+  EXPECT_FALSE(ai.audioSource->IsPlaying());
 }
 
 }  // namespace

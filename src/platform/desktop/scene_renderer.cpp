@@ -209,6 +209,11 @@ struct SceneRenderer::State {
   std::array<std::vector<Instance>, kBatchCount> opaque;
   std::array<std::vector<DepthInstance>, kBatchCount> transparent;
   std::array<std::vector<Instance>, kBatchCount> casters;
+  // Every mesh of the loaded scenes by primitive, on or off, counted again when the scenes' roots
+  // change: the lists are kept that large, so a crowd walking into view, or more of it coming out
+  // of the pools, finds room.
+  std::array<std::size_t, kPrimitiveCount> meshCounts{};
+  std::size_t countedRoots = 0;
   std::vector<Instance> upload;
   std::vector<SceneGl::Billboard> billboards;
   std::vector<GpuBillboard> billboardUpload;
@@ -239,6 +244,9 @@ struct SceneRenderer::State {
   void Collect(const GameObject& object);
   void AddMesh(const MeshRenderer& renderer);
   void AddEffect(const ParticleEffect& effect);
+  // Empties the lists for a new frame, with room for every mesh of the loaded scenes.
+  void KeepRoom(Engine& engine);
+  void CountMeshes(const GameObject& object);
   void PlaceShadows(const SceneGl::CameraView& view, float farClip);
   bool UploadInstances();
   void DrawShadows(int width, int height);
@@ -357,6 +365,7 @@ void SceneRenderer::State::AddMesh(const MeshRenderer& renderer) {
   if (color.a <= 0) return;  // nothing to see, and nothing to hide behind it
   const int primitive = Mathf::Clamp(int(renderer.mesh), 0, kPrimitiveCount - 1);
   const Matrix4x4 model = renderer.Tf().LocalToWorld();
+  const std::size_t batch = std::size_t(primitive * 2 + (Mirrors(model) ? 1 : 0));
   const Vector3 centre = model.GetPosition();
   const float radius = meshes[std::size_t(primitive)].radius * LargestAxisScale(model);
   const bool seen = SphereVisible(frustum, centre, radius);
@@ -370,7 +379,6 @@ void SceneRenderer::State::AddMesh(const MeshRenderer& renderer) {
   instance.color[1] = color.g;
   instance.color[2] = color.b;
   instance.color[3] = Mathf::Min(color.a, 1.0f);
-  const std::size_t batch = std::size_t(primitive * 2 + (Mirrors(model) ? 1 : 0));
   if (casts) casters[batch].push_back(instance);
   if (!seen) return;
   if (color.a < 1) {
@@ -426,17 +434,51 @@ bool SceneRenderer::State::Gather(Engine& engine, const Camera& camera, float as
   cameraForward = camera.Tf().Forward();
   gameTime = double(engine.GetClock().gameMicros) * 1e-6;
   PlaceShadows({cameraPosition, camera.Tf().Rotation(), fieldOfView, aspect, nearClip}, farClip);
-  for (std::size_t b = 0; b < kBatchCount; ++b) {
-    opaque[b].clear();
-    transparent[b].clear();
-    casters[b].clear();
-  }
+  KeepRoom(engine);
   billboards.clear();
   for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
     for (const std::unique_ptr<GameObject>& root : scene->Roots())
       Collect(*root);
   }
   return UploadInstances();
+}
+
+void SceneRenderer::State::KeepRoom(Engine& engine) {
+  for (std::size_t b = 0; b < kBatchCount; ++b) {
+    opaque[b].clear();
+    transparent[b].clear();
+    casters[b].clear();
+  }
+  const std::array<Scene*, 2> scenes = {&engine.ActiveScene(), &engine.PersistentScene()};
+  std::size_t roots = 0;
+  for (const Scene* scene : scenes)
+    roots += scene->Roots().size();
+  if (roots == countedRoots) return;
+  countedRoots = roots;
+  meshCounts.fill(0);
+  for (const Scene* scene : scenes) {
+    for (const std::unique_ptr<GameObject>& root : scene->Roots())
+      CountMeshes(*root);
+  }
+  std::size_t all = 0;
+  for (std::size_t b = 0; b < kBatchCount; ++b) {
+    // A mesh may be mirrored or not, so either batch of its primitive may hold all of them.
+    const std::size_t room = meshCounts[b / 2];
+    all += room;
+    opaque[b].reserve(room);
+    transparent[b].reserve(room);
+    casters[b].reserve(room);
+  }
+  upload.reserve(all);
+}
+
+void SceneRenderer::State::CountMeshes(const GameObject& object) {
+  for (const std::unique_ptr<Component>& component : object.Components()) {
+    if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get()))
+      ++meshCounts[std::size_t(Mathf::Clamp(int(renderer->mesh), 0, kPrimitiveCount - 1))];
+  }
+  for (const std::unique_ptr<GameObject>& child : object.Children())
+    CountMeshes(*child);
 }
 
 void SceneRenderer::State::PlaceShadows(const SceneGl::CameraView& view, float farClip) {

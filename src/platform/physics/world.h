@@ -58,12 +58,16 @@ void ToComponents(GameObject& o, const char* what, F&& call) {
 // single matrix: it keeps the local values of every link on the way up and compares them.
 class PoseWatch {
  public:
+  // Room for the chain of a pedestrian's hand or a car's wheel, so that a record reused by a
+  // collider nested deeper than its last one does not grow in play.
+  PoseWatch() { links_.reserve(kTypicalDepth); }
   // Anything from `object` up to `stop` (excluded; null for the root) moved or was re-parented.
   bool Changed(const GameObject& object, const GameObject* stop) const;
   void Take(const GameObject& object, const GameObject* stop);
   void Reset() { links_.clear(); }
 
  private:
+  static constexpr std::size_t kTypicalDepth = 8;
   struct Link {
     const GameObject* object;
     Vector3 position;

@@ -1,0 +1,126 @@
+// People walk round the blocks on the pavement's outer strip, clear of the buildings and of the
+// corner trees. Neighbouring blocks turn opposite ways, so the streets carry people both ways.
+
+#include "content/map_crowds.h"
+
+#include <algorithm>
+#include <string>
+
+#include "content/people.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "population/ai_handler.h"
+#include "population/ai_waypoint.h"
+
+namespace Stompvale {
+
+namespace {
+using Json = nlohmann::json;
+
+struct CrowdOptions {
+  std::string letters;
+  std::vector<std::pair<int, int>> police;
+  float radius = 60;  // reaches the four blocks round an intersection from anywhere on it
+  int count = 6, policeCount = 3, perSide = 3;
+  float inset = 1;  // metres in from the block's edge
+};
+
+CrowdOptions ReadOptions(const Json& crowds, std::string_view mapName) {
+  CrowdOptions o;
+  try {
+    o.letters = crowds.value("letters", o.letters);
+    o.radius = crowds.value("radius", o.radius);
+    o.count = crowds.value("count", o.count);
+    o.policeCount = crowds.value("policeCount", o.policeCount);
+    o.perSide = std::max(1, crowds.value("perSide", o.perSide));
+    o.inset = crowds.value("inset", o.inset);
+    for (const Json& at : crowds.value("police", Json::array()))
+      o.police.emplace_back(at.at(0).get<int>(), at.at(1).get<int>());
+  } catch (const Json::exception& e) {
+    Log::Error("Map {}: crowds: {}", mapName, e.what());
+  }
+  return o;
+}
+
+// The ring round a block, from its north-west corner eastward, `perSide` points to a side.
+std::vector<Vector3> Ring(Vector3 centre, float half, int perSide) {
+  std::vector<Vector3> ring;
+  const float step = 2 * half / float(perSide);
+  const Vector3 corners[] = {
+      {-half, 0, half}, {half, 0, half}, {half, 0, -half}, {-half, 0, -half}};
+  for (int side = 0; side < 4; ++side) {
+    const Vector3 from = corners[side], to = corners[(side + 1) % 4];
+    const Vector3 along = (to - from).Normalized();
+    for (int k = 0; k < perSide; ++k)
+      ring.push_back(centre + from + along * (step * float(k)));
+  }
+  return ring;
+}
+
+CrowdAreaPlan Area(const CrowdBlock& block, const CrowdOptions& o, float blockSize, bool police) {
+  CrowdAreaPlan plan;
+  plan.name = std::string(police ? "PoliceArea" : "CrowdArea") + std::to_string(block.column) +
+              "_" + std::to_string(block.row);
+  plan.centre = block.centre;
+  plan.radius = o.radius;
+  plan.police = police;
+  plan.maxAICount = police ? o.policeCount : o.count;
+  plan.wayPoints = Ring(block.centre, blockSize / 2 - o.inset, o.perSide);
+  const int n = int(plan.wayPoints.size());
+  const bool clockwise = (block.column + block.row) % 2 == 0;
+  for (int i = 0; i < n; ++i)
+    plan.next.push_back(clockwise ? (i + 1) % n : (i + n - 1) % n);
+  return plan;
+}
+}  // namespace
+
+std::vector<CrowdAreaPlan> PlanCrowds(const Json& crowds, const std::vector<CrowdBlock>& blocks,
+                                      float blockSize, std::string_view mapName) {
+  const CrowdOptions o = ReadOptions(crowds, mapName);
+  std::vector<CrowdAreaPlan> plans;
+  for (const CrowdBlock& block : blocks) {
+    if (o.letters.find(block.letter) != std::string::npos)
+      plans.push_back(Area(block, o, blockSize, false));
+  }
+  for (const auto& [column, row] : o.police) {
+    const auto it = std::find_if(blocks.begin(), blocks.end(), [&](const CrowdBlock& b) {
+      return b.column == column && b.row == row;
+    });
+    if (it == blocks.end()) {
+      Log::Error("Map {}: crowds: police at block {} of row {}, which the grid doesn't have",
+                 mapName, column, row);
+      continue;
+    }
+    plans.push_back(Area(*it, o, blockSize, true));
+  }
+  return plans;
+}
+
+void BuildCrowds(Transform& map, const std::vector<CrowdAreaPlan>& plans) {
+  GameObject& crowds = CreateObject("Crowds", &map);
+  const int layer = PopulationLayer("AIHumanWaypoint");
+  for (const CrowdAreaPlan& plan : plans) {
+    GameObject& area = CreateObject(plan.name, &crowds.Tf());
+    area.Tf().SetLocalPosition(plan.centre);
+    std::vector<GameObject*> points;
+    for (std::size_t i = 0; i < plan.wayPoints.size(); ++i) {
+      GameObject& point = CreateObject("WayPoint" + std::to_string(i), &area.Tf());
+      point.SetLayer(layer);
+      point.Tf().SetLocalPosition(plan.wayPoints[i] - plan.centre);
+      BoxCollider& volume = point.AddComponent<BoxCollider>();
+      volume.SetSize({1.6f, 2, 1.6f});
+      volume.center = {0, 1, 0};
+      volume.SetTrigger(true);
+      points.push_back(&point);
+    }
+    for (std::size_t i = 0; i < points.size(); ++i)
+      points[i]->AddComponent<AI::AIWayPoint>()._targetTransform =
+          *points[std::size_t(plan.next[i])];
+    AI::AIHandler& handler = area.AddComponent<AI::AIHandler>();
+    handler.maxAICount = plan.maxAICount;
+    handler.IsPolicePath = plan.police;
+    handler.minCloseDistance = plan.radius;
+  }
+}
+
+}  // namespace Stompvale
