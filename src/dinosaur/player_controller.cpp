@@ -17,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/time.h"
 #include "population/ai_controller.h"
+#include "population/car_controller.h"
 #include "profile/global_varibales.h"
 #include "services/plugin_manager.h"
 
@@ -332,6 +333,8 @@ void PlayerController::Crush() {
   if (_animator) _animator->SetTrigger("CarCrash");
   Zone()->_rigidbody = held;
   held->SetKinematic(true);
+  // A passing car stops in the jaws, as a thrown one does, so the crush ends on it.
+  if (auto* car = target->GetComponent<AI::AICarController>()) car->startMoving = false;
   if (JeepVehicle* jeep = target->GetComponent<JeepVehicle>()) {
     jeepVehicle = jeep;
     if (jeep->navMeshAgent) jeep->navMeshAgent->SetEnabled(false);

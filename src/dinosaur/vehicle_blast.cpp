@@ -3,7 +3,7 @@
 #include "level/level_manager_handler.h"
 #include "level/target_manager.h"
 #include "platform/animation.h"
-#include "population/ai_controller.h"
+#include "population/car_controller.h"
 
 namespace Stompvale {
 
@@ -21,6 +21,7 @@ void VehicleBlast::OnCreate() {
   SetShown(OldCarMesh, false);
   if (FireParticle) FireParticle->SetActive(false);
   if (!_rigidBody) _rigidBody = GetComponent<RigidBody>();
+  fullHealth_ = health;
 }
 
 void VehicleBlast::OnEnable() {
@@ -60,6 +61,10 @@ void VehicleBlast::ResetVehicle() {
   SetShown(NewCarMesh, true);
   SetShown(OldCarMesh, false);
   if (FireParticle) FireParticle->SetActive(false);
+}
+
+void VehicleBlast::RestoreHealth() {
+  health = fullHealth_;
 }
 
 void VehicleBlast::SendToPool() {

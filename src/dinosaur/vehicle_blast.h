@@ -27,10 +27,15 @@ class VehicleBlast : public Component {
   void CheckVehicleHealth(float damage);
   // Intact again, for the traffic pool's next use of the car.
   void ResetVehicle();
+  // As much health as the template gave it, for a car coming out of the pool.
+  void RestoreHealth();
   void SendToPool();
 
   void OnCreate() override;
   void OnEnable() override;
+
+ private:
+  float fullHealth_ = 0;
 };
 
 // A destructible building: its animator waits, disabled, for the smash.

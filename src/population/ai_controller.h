@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+// Those who reach a pedestrian here reach the traffic car's driver too.
 
 namespace Stompvale {
 class PlayerController;
@@ -101,12 +102,6 @@ class AIController : public Component, public AnimatorIkListener {
   void ReturnToPool();
   // A temporary waypoint of its own at `position`, replacing any it held; null without a pool.
   GameObject* PlaceTemporaryWaypoint(Vector3 position);
-};
-
-// A traffic car's driver: the dinosaur stops it when it picks the car up.
-class AICarController : public Component {
- public:
-  bool startMoving = true;
 };
 
 }  // namespace Stompvale::AI

@@ -7,10 +7,10 @@
 #include "level/game_manager_handler.h"
 #include "platform/log.h"
 #include "platform/physics.h"
-#include "platform/random.h"
 #include "population/ai_controller.h"
 #include "population/ai_waypoint.h"
 #include "population/game_ai_handler.h"
+#include "population/spawn_draws.h"
 
 namespace Stompvale::AI {
 
@@ -115,27 +115,11 @@ void AIHandler::InitAI() {
 }
 
 AIWayPoint* AIHandler::DrawWayPoint() {
-  // A waypoint gone from the scene can't be drawn: stop once none is left free.
-  const bool anyFree = std::any_of(_wayPoints.begin(), _wayPoints.end(),
-                                   [](const Ref<AIWayPoint>& p) { return p && !p->used; });
-  if (!anyFree) return nullptr;
-  AIWayPoint* point = nullptr;
-  do {
-    wayPointIndex = Random::Range(0, int(_wayPoints.size()));
-    point = _wayPoints[std::size_t(wayPointIndex)].Get();
-  } while (!point || point->used);
-  point->used = true;
-  return point;
+  return DrawFreeWayPoint(_wayPoints, wayPointIndex);
 }
 
 int AIHandler::DrawTemplate() {
-  const int count = TemplateCount();
-  do {
-    prefabIndex = Random::Range(0, count);
-  } while (std::find(prefabsInstantiated.begin(), prefabsInstantiated.end(), prefabIndex) !=
-           prefabsInstantiated.end());
-  prefabsInstantiated.push_back(prefabIndex);
-  return prefabIndex;
+  return DrawUnusedTemplate(TemplateCount(), prefabsInstantiated, prefabIndex);
 }
 
 void AIHandler::SpawnOne() {

@@ -14,7 +14,7 @@
 #include "platform/physics.h"
 #include "platform/recorder.h"
 #include "platform/render.h"
-#include "population/ai_controller.h"
+#include "population/car_controller.h"
 
 namespace Stompvale {
 namespace {
