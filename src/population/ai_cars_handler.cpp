@@ -1,16 +1,14 @@
 #include "population/ai_cars_handler.h"
 
-#include <algorithm>
-
 #include "dinosaur/player_controller.h"
 #include "dinosaur/vehicle_blast.h"
 #include "hostiles/object_pools.h"
 #include "level/game_manager_handler.h"
 #include "platform/log.h"
+#include "population/area_rules.h"
 #include "population/car_controller.h"
 #include "population/car_waypoint.h"
 #include "population/game_ai_handler.h"
-#include "population/spawn_draws.h"
 
 namespace Stompvale::AI {
 
@@ -58,42 +56,22 @@ void AICarsHandler::OnStart() {
   }
 }
 
-bool AICarsHandler::IsListed() const {
-  const auto& listed = GameAIHandler::Instance->playerNearestAreaAICars;
-  return std::find(listed.begin(), listed.end(),
-                   Ref<AICarsHandler>(const_cast<AICarsHandler*>(this))) != listed.end();
-}
-
 void AICarsHandler::OnFrame() {
   GameAIHandler* crowd = GameAIHandler::Instance;
   const PlayerController* dinosaur = CurrentDinosaur();
   if (!crowd || !dinosaur) return;
-  direction = dinosaur->Tf().Position() - Tf().Position();
-  sqrDistance = direction.SqrMagnitude();
-  const bool listed = IsListed();
-  if (sqrDistance < minDistance * minDistance) {
-    if (listed) return;
-    crowd->playerNearestAreaAICars.emplace_back(this);
-    crowd->GenerateAI();
-  } else if (listed) {
-    std::erase(crowd->playerNearestAreaAICars, Ref<AICarsHandler>(this));
-    Despawn();
+  switch (FollowDinosaur(*this, crowd->playerNearestAreaAICars, minDistance,
+                         dinosaur->Tf().Position())) {
+    case AreaChange::Entered:
+      crowd->GenerateAI();
+      break;
+    case AreaChange::Left:
+      SendBack(instantiatedAIObjects, crowd->allAICars);
+      isInitialized = false;
+      break;
+    case AreaChange::None:
+      break;
   }
-}
-
-void AICarsHandler::Despawn() {
-  // Off the list before it goes: a car going back to the pool unlists itself from its area.
-  while (!instantiatedAIObjects.empty()) {
-    GameObject* car = instantiatedAIObjects.back().Get();
-    instantiatedAIObjects.pop_back();
-    if (!car) continue;
-    AICarController* ai = car->GetComponent<AICarController>();
-    if (ai && GameAIHandler::Instance)
-      std::erase(GameAIHandler::Instance->allAICars, Ref<AICarController>(ai));
-    car->SetActive(false);
-    if (ai) ai->startMoving = false;
-  }
-  isInitialized = false;
 }
 
 void AICarsHandler::Disown(const GameObject& car) {

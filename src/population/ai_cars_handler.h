@@ -36,8 +36,6 @@ class AICarsHandler : public Component {
 
  private:
   static int TemplateCount();
-  bool IsListed() const;
-  void Despawn();
   void SpawnOne();
   CarAIWayPoint* DrawWayPoint();
   int DrawTemplate();

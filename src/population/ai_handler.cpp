@@ -1,7 +1,5 @@
 #include "population/ai_handler.h"
 
-#include <algorithm>
-
 #include "dinosaur/player_controller.h"
 #include "hostiles/object_pools.h"
 #include "level/game_manager_handler.h"
@@ -9,8 +7,8 @@
 #include "platform/physics.h"
 #include "population/ai_controller.h"
 #include "population/ai_waypoint.h"
+#include "population/area_rules.h"
 #include "population/game_ai_handler.h"
-#include "population/spawn_draws.h"
 
 namespace Stompvale::AI {
 
@@ -60,41 +58,22 @@ void AIHandler::OnStart() {
   }
 }
 
-bool AIHandler::IsListed() const {
-  const auto& listed = GameAIHandler::Instance->playerNearestAreaAI;
-  return std::find(listed.begin(), listed.end(), Ref<AIHandler>(const_cast<AIHandler*>(this))) !=
-         listed.end();
-}
-
 void AIHandler::OnFrame() {
   GameAIHandler* crowd = GameAIHandler::Instance;
   const PlayerController* dinosaur = CurrentDinosaur();
   if (!crowd || !dinosaur) return;
-  direction = dinosaur->Tf().Position() - Tf().Position();
-  sqrDistance = direction.SqrMagnitude();
-  const bool listed = IsListed();
-  if (sqrDistance < minCloseDistance * minCloseDistance) {
-    if (listed) return;
-    crowd->playerNearestAreaAI.emplace_back(this);
-    crowd->GenerateAI();
-  } else if (listed) {
-    std::erase(crowd->playerNearestAreaAI, Ref<AIHandler>(this));
-    Despawn();
+  switch (FollowDinosaur(*this, crowd->playerNearestAreaAI, minCloseDistance,
+                         dinosaur->Tf().Position())) {
+    case AreaChange::Entered:
+      crowd->GenerateAI();
+      break;
+    case AreaChange::Left:
+      SendBack(instantiatedAIObjects, crowd->allAIHumans);
+      isInitialized = false;
+      break;
+    case AreaChange::None:
+      break;
   }
-}
-
-void AIHandler::Despawn() {
-  auto& out = GameAIHandler::Instance->allAIHumans;
-  for (const Ref<GameObject>& entry : instantiatedAIObjects) {
-    GameObject* pedestrian = entry.Get();
-    if (!pedestrian) continue;
-    AIController* ai = pedestrian->GetComponent<AIController>();
-    if (ai) std::erase(out, Ref<AIController>(ai));
-    pedestrian->SetActive(false);
-    if (ai) ai->startMoving = false;
-  }
-  instantiatedAIObjects.clear();
-  isInitialized = false;
 }
 
 void AIHandler::Disown(const GameObject& pedestrian) {

@@ -38,8 +38,6 @@ class AIHandler : public Component {
 
  private:
   int TemplateCount() const;
-  bool IsListed() const;
-  void Despawn();
   void SpawnOne();
   AIWayPoint* DrawWayPoint();
   int DrawTemplate();
