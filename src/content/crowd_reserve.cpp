@@ -33,6 +33,9 @@ void CrowdReserve::OnCreate() {
   FillEach(*pool, pool->PoliceAIPrefabs, pool->_prefabsAIPolice, perPolice);
   if (pool->_prefabAIHumanWayPoint.build)
     Fill(*pool, pool->humanAIWayPoints, pool->_prefabAIHumanWayPoint, wayPoints);
+  FillEach(*pool, pool->carAIPrefabs, pool->_prefabsAICar, perCar);
+  if (pool->_prefabCarAIWayPoint.build)
+    Fill(*pool, pool->carAIWayPoints, pool->_prefabCarAIWayPoint, curvePoints);
   auto warm = [this](const PoolManager::Instances& instances) {
     for (const Ref<GameObject>& o : instances) {
       if (!o) continue;
@@ -46,6 +49,9 @@ void CrowdReserve::OnCreate() {
   for (const auto& list : pool->PoliceAIPrefabs)
     warm(list);
   warm(pool->humanAIWayPoints);
+  for (const auto& list : pool->carAIPrefabs)
+    warm(list);
+  warm(pool->carAIWayPoints);
 }
 
 void CrowdReserve::OnFrame() {

@@ -1,6 +1,6 @@
 #pragma once
-// Fills the crowd pool, when the scene is made, with as many people of each template as the
-// crowd areas near the dinosaur can have out at once, so that walking the map never builds one.
+// Fills the crowd pool, when the scene is made, with as many people and cars of each template as
+// the areas near the dinosaur can have out at once, so that walking the map never builds one.
 
 #include <vector>
 
@@ -16,6 +16,8 @@ class CrowdReserve : public Component {
   int perCivilian = 0;  // instances of each civilian template
   int perPolice = 0;    // instances of each police template
   int wayPoints = 0;    // temporary waypoints
+  int perCar = 0;       // instances of each traffic car template
+  int curvePoints = 0;  // points of the cars' corner curves
 
   void OnCreate() override;
   void OnFrame() override;

@@ -12,6 +12,7 @@
 #include "content/level_sound.h"
 #include "content/people.h"
 #include "content/ui_kit.h"
+#include "content/vehicles.h"
 #include "dinosaur/camera_rig.h"
 #include "hostiles/bullet.h"
 #include "hostiles/object_pools.h"
@@ -382,8 +383,8 @@ void BuildCrowdManager() {
       {d, 0, d}, {-d, 0, d}, {1, 0, 0}, {-1, 0, 0}, {0, 0, -1}};
 }
 
-// The people, the shots and their puffs, made before the level starts so that neither a crowd
-// coming out nor firing builds objects.
+// The people, the traffic, the shots and their puffs, made before the level starts so that neither
+// a crowd coming out nor firing builds objects.
 void BuildPools() {
   GameObject& pools = CreateObject("ObjectPooler");
   Pooling::PoolManager& people = pools.AddComponent<Pooling::PoolManager>();
@@ -395,6 +396,11 @@ void BuildPools() {
   crowd.perCivilian = reserve.value("perCivilian", 1);
   crowd.perPolice = reserve.value("perPolice", 1);
   crowd.wayPoints = reserve.value("wayPoints", 0);
+  people._prefabsAICar = TrafficCarTemplates();
+  people._prefabCarAIWayPoint = CurvePointTemplate();
+  const TrafficReserve traffic = ReadTrafficReserve();
+  crowd.perCar = traffic.perCar;
+  crowd.curvePoints = traffic.curvePoints;
   Pooling::ObjectPooler& pooler = pools.AddComponent<Pooling::ObjectPooler>();
   auto shot = [](const char* name, float speed, Color color) {
     return Template{name, [speed, color](GameObject& root) {

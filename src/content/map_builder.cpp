@@ -18,6 +18,7 @@
 #include "content/map_crowds.h"
 #include "content/map_edges.h"
 #include "content/map_parts.h"
+#include "content/map_traffic.h"
 #include "content/vehicles.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -254,12 +255,13 @@ void ParkCars(const Json& data, const MapPalette& palette, std::string_view name
   });
 }
 
-// Every square of the grid, open ground too, as the crowds see it.
-std::vector<CrowdBlock> CrowdBlocks(const Layout& layout) {
+// Every square of the grid, open ground too, as the crowds and the traffic see it.
+std::vector<CrowdBlock> CrowdBlocks(const Layout& layout, const Legend& legend) {
   std::vector<CrowdBlock> blocks;
   for (int r = 0; r < int(layout.rows.size()); ++r) {
     for (int c = 0; c < layout.columns; ++c)
-      blocks.push_back({layout.At(c, r), c, r, layout.Centre(c, r)});
+      blocks.push_back(
+          {layout.At(c, r), c, r, layout.Centre(c, r), HasStreets(layout, legend, c, r)});
   }
   return blocks;
 }
@@ -315,9 +317,14 @@ GameObject& BuildMapFrom(std::string_view description, std::string_view name) {
     BuildOutskirts(map.Tf(), land, sea, data.value("outskirts", Json::object()), palette);
   });
   ParkCars(data, palette, name);
+  const std::vector<CrowdBlock> blocks = CrowdBlocks(layout, legend);
   Guarded(name, "crowds", [&] {
-    BuildCrowds(map.Tf(), PlanCrowds(data.value("crowds", Json::object()), CrowdBlocks(layout),
-                                     layout.block, name));
+    BuildCrowds(map.Tf(),
+                PlanCrowds(data.value("crowds", Json::object()), blocks, layout.block, name));
+  });
+  Guarded(name, "traffic", [&] {
+    BuildTraffic(map.Tf(), PlanTraffic(data.value("traffic", Json::object()), blocks, layout.block,
+                                       layout.road, name));
   });
   return map;
 }

@@ -42,8 +42,24 @@ CrowdOptions ReadOptions(const Json& crowds, std::string_view mapName) {
   return o;
 }
 
-// The ring round a block, from its north-west corner eastward, `perSide` points to a side.
-std::vector<Vector3> Ring(Vector3 centre, float half, int perSide) {
+CrowdAreaPlan Area(const CrowdBlock& block, const CrowdOptions& o, float blockSize, bool police) {
+  CrowdAreaPlan plan;
+  plan.name = std::string(police ? "PoliceArea" : "CrowdArea") + std::to_string(block.column) +
+              "_" + std::to_string(block.row);
+  plan.centre = block.centre;
+  plan.radius = o.radius;
+  plan.police = police;
+  plan.maxAICount = police ? o.policeCount : o.count;
+  plan.wayPoints = BlockRing(block.centre, blockSize / 2 - o.inset, o.perSide);
+  const int n = int(plan.wayPoints.size());
+  const bool clockwise = (block.column + block.row) % 2 == 0;
+  for (int i = 0; i < n; ++i)
+    plan.next.push_back(clockwise ? (i + 1) % n : (i + n - 1) % n);
+  return plan;
+}
+}  // namespace
+
+std::vector<Vector3> BlockRing(Vector3 centre, float half, int perSide) {
   std::vector<Vector3> ring;
   const float step = 2 * half / float(perSide);
   const Vector3 corners[] = {
@@ -56,23 +72,6 @@ std::vector<Vector3> Ring(Vector3 centre, float half, int perSide) {
   }
   return ring;
 }
-
-CrowdAreaPlan Area(const CrowdBlock& block, const CrowdOptions& o, float blockSize, bool police) {
-  CrowdAreaPlan plan;
-  plan.name = std::string(police ? "PoliceArea" : "CrowdArea") + std::to_string(block.column) +
-              "_" + std::to_string(block.row);
-  plan.centre = block.centre;
-  plan.radius = o.radius;
-  plan.police = police;
-  plan.maxAICount = police ? o.policeCount : o.count;
-  plan.wayPoints = Ring(block.centre, blockSize / 2 - o.inset, o.perSide);
-  const int n = int(plan.wayPoints.size());
-  const bool clockwise = (block.column + block.row) % 2 == 0;
-  for (int i = 0; i < n; ++i)
-    plan.next.push_back(clockwise ? (i + 1) % n : (i + n - 1) % n);
-  return plan;
-}
-}  // namespace
 
 std::vector<CrowdAreaPlan> PlanCrowds(const Json& crowds, const std::vector<CrowdBlock>& blocks,
                                       float blockSize, std::string_view mapName) {
@@ -96,27 +95,38 @@ std::vector<CrowdAreaPlan> PlanCrowds(const Json& crowds, const std::vector<Crow
   return plans;
 }
 
+WayPointLoop LayWayPoints(Transform& parent, const std::string& name, Vector3 centre,
+                          const std::vector<Vector3>& points, int layer, const std::string& prefix,
+                          const std::function<void(GameObject&)>& volume) {
+  WayPointLoop loop;
+  loop.area = &CreateObject(name, &parent);
+  loop.area->Tf().SetLocalPosition(centre);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    GameObject& point = CreateObject(prefix + std::to_string(i), &loop.area->Tf());
+    point.SetLayer(layer);
+    point.Tf().SetLocalPosition(points[i] - centre);
+    volume(point);
+    loop.points.push_back(&point);
+  }
+  return loop;
+}
+
 void BuildCrowds(Transform& map, const std::vector<CrowdAreaPlan>& plans) {
   GameObject& crowds = CreateObject("Crowds", &map);
   const int layer = PopulationLayer("AIHumanWaypoint");
   for (const CrowdAreaPlan& plan : plans) {
-    GameObject& area = CreateObject(plan.name, &crowds.Tf());
-    area.Tf().SetLocalPosition(plan.centre);
-    std::vector<GameObject*> points;
-    for (std::size_t i = 0; i < plan.wayPoints.size(); ++i) {
-      GameObject& point = CreateObject("WayPoint" + std::to_string(i), &area.Tf());
-      point.SetLayer(layer);
-      point.Tf().SetLocalPosition(plan.wayPoints[i] - plan.centre);
-      BoxCollider& volume = point.AddComponent<BoxCollider>();
-      volume.SetSize({1.6f, 2, 1.6f});
-      volume.center = {0, 1, 0};
-      volume.SetTrigger(true);
-      points.push_back(&point);
-    }
-    for (std::size_t i = 0; i < points.size(); ++i)
-      points[i]->AddComponent<AI::AIWayPoint>()._targetTransform =
-          *points[std::size_t(plan.next[i])];
-    AI::AIHandler& handler = area.AddComponent<AI::AIHandler>();
+    const WayPointLoop loop = LayWayPoints(crowds.Tf(), plan.name, plan.centre, plan.wayPoints,
+                                           layer, "WayPoint", [](GameObject& point) {
+                                             BoxCollider& volume =
+                                                 point.AddComponent<BoxCollider>();
+                                             volume.SetSize({1.6f, 2, 1.6f});
+                                             volume.center = {0, 1, 0};
+                                             volume.SetTrigger(true);
+                                           });
+    for (std::size_t i = 0; i < loop.points.size(); ++i)
+      loop.points[i]->AddComponent<AI::AIWayPoint>()._targetTransform =
+          *loop.points[std::size_t(plan.next[i])];
+    AI::AIHandler& handler = loop.area->AddComponent<AI::AIHandler>();
     handler.maxAICount = plan.maxAICount;
     handler.IsPolicePath = plan.police;
     handler.minCloseDistance = plan.radius;

@@ -3,6 +3,7 @@
 // description's "crowds" names, civilian or police, with the area's radius and head count. Planned
 // from the description by the map builder, then built as objects of the scene.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,17 @@
 
 namespace Stompvale {
 
+// A square of the grid as the crowds and the traffic see it.
 struct CrowdBlock {
   char letter = 0;
   int column = 0, row = 0;
-  Vector3 centre;  // on the ground, in the map's frame
+  Vector3 centre;       // on the ground, in the map's frame
+  bool streets = true;  // streets run round it
 };
+
+// The ring round a block `half` metres out from its centre, from its north-west corner eastward,
+// `perSide` points to a side: clockwise seen from above.
+std::vector<Vector3> BlockRing(Vector3 centre, float half, int perSide);
 
 struct CrowdAreaPlan {
   std::string name;
@@ -33,6 +40,17 @@ struct CrowdAreaPlan {
 std::vector<CrowdAreaPlan> PlanCrowds(const nlohmann::json& crowds,
                                       const std::vector<CrowdBlock>& blocks, float blockSize,
                                       std::string_view mapName);
+
+// An area object at `centre` under `parent`, with a child named `prefix` and its number at each of
+// `points` (in the map's frame) on `layer`, given its trigger volume by `volume`. The caller adds
+// the waypoints' components and the area's handler.
+struct WayPointLoop {
+  GameObject* area = nullptr;
+  std::vector<GameObject*> points;
+};
+WayPointLoop LayWayPoints(Transform& parent, const std::string& name, Vector3 centre,
+                          const std::vector<Vector3>& points, int layer, const std::string& prefix,
+                          const std::function<void(GameObject&)>& volume);
 
 // "Crowds" under `map`: an area object per plan, its waypoints as children on the waypoint layer.
 void BuildCrowds(Transform& map, const std::vector<CrowdAreaPlan>& plans);

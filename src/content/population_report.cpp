@@ -1,6 +1,7 @@
 #include "content/population_report.h"
 
 #include "population/ai_controller.h"
+#include "population/car_controller.h"
 #include "population/game_ai_handler.h"
 
 namespace Stompvale {
@@ -22,10 +23,24 @@ nlohmann::ordered_json PopulationReport() {
                            {"isDead", p->isDead},
                            {"police", p->IsPolice}});
   }
-  int areas = 0;
-  for (const auto& area : crowd->playerNearestAreaAI)
-    areas += area ? 1 : 0;
-  return Json{{"pedestrians", std::move(pedestrians)}, {"crowdAreas", areas}};
+  Json cars = Json::array();
+  for (const Ref<AI::AICarController>& entry : crowd->allAICars) {
+    const AI::AICarController* car = entry.Get();
+    if (!car || !car->Owner().ActiveInHierarchy()) continue;
+    const Vector3 at = car->Tf().Position();
+    cars.push_back(
+        {{"x", at.x}, {"z", at.z}, {"startMoving", car->startMoving}, {"brake", car->brake}});
+  }
+  const auto out = [](const auto& areas) {
+    int n = 0;
+    for (const auto& area : areas)
+      n += area ? 1 : 0;
+    return n;
+  };
+  return Json{{"pedestrians", std::move(pedestrians)},
+              {"cars", std::move(cars)},
+              {"crowdAreas", out(crowd->playerNearestAreaAI)},
+              {"trafficAreas", out(crowd->playerNearestAreaAICars)}};
 }
 
 }  // namespace Stompvale

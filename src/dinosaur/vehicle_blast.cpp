@@ -35,6 +35,8 @@ void VehicleBlast::BlastVehicle(bool requireForce) {
   if (Blasted) return;
   Blasted = true;
   if (requireForce && _rigidBody) {
+    // A traffic car rides on rails until it blows up; then it jumps and falls as a free body.
+    _rigidBody->SetKinematic(false);
     _rigidBody->AddForceAtPosition(Vector3::up * kBlastJump, Tf().Position(), ForceMode::Impulse);
   }
   SetShown(NewCarMesh, false);

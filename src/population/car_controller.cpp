@@ -5,6 +5,7 @@
 
 #include "dinosaur/vehicle_blast.h"
 #include "hostiles/object_pools.h"
+#include "platform/physics.h"
 #include "population/ai_cars_handler.h"
 #include "population/car_obstacle_handler.h"
 #include "population/car_waypoint.h"
@@ -15,6 +16,8 @@ namespace Stompvale::AI {
 void AICarController::OnCreate() {
   blast_ = GetComponent<VehicleBlast>();
   frontSensor_ = Owner().GetComponentInChildren<CarObstacleHandler>(true);
+  body_ = GetComponent<RigidBody>();
+  drivenKinematic_ = body_ && body_->IsKinematic();
 }
 
 void AICarController::OnDisable() {
@@ -34,6 +37,12 @@ void AICarController::ReturnToPool() {
   target = nullptr;
   startMoving = false;
   ClearBrake();
+  // Thrown or blown up, the wreck flew as a free body: the next drive is on rails again.
+  if (RigidBody* body = body_.Get()) {
+    body->SetVelocity(Vector3::zero);
+    body->SetAngularVelocity(Vector3::zero);
+    body->SetKinematic(drivenKinematic_);
+  }
 }
 
 void AICarController::ClearBrake() {

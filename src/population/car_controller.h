@@ -7,8 +7,9 @@
 #include "platform/engine.h"
 
 namespace Stompvale {
+class RigidBody;
 class VehicleBlast;
-}
+}  // namespace Stompvale
 
 namespace Stompvale::AI {
 
@@ -57,6 +58,8 @@ class AICarController : public Component {
   bool LayCurve(const CarAIWayPoint& corner);
 
   Ref<VehicleBlast> blast_;
+  Ref<RigidBody> body_;
+  bool drivenKinematic_ = false;  // how the template drives it: moved by the crowd manager
   Ref<CarObstacleHandler> frontSensor_;
   std::array<Ref<GameObject>, kCurvePoints> curve_;  // the points it laid and hasn't passed yet
 };

@@ -16,6 +16,7 @@
 #include "content/map_builder.h"
 #include "content/people.h"
 #include "content/population_report.h"
+#include "content/themes.h"
 #include "level/level_fixture.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -152,14 +153,6 @@ TEST_F(PeopleFixture, AReusedBodyStandsUpAgain) {
 
 // ---- crowd areas ----
 
-struct Theme {
-  const char* map;
-  const char* levels;
-};
-constexpr Theme kThemes[] = {{"city_map.json", "city_levels.json"},
-                             {"egypt_map.json", "egypt_levels.json"},
-                             {"sea_map.json", "sea_levels.json"}};
-
 class ThemeCrowds : public PeopleFixture, public ::testing::WithParamInterface<Theme> {
  protected:
   // As the map lays them out, before a scene without a crowd pool cuts their head counts to 0.
@@ -247,10 +240,8 @@ TEST_P(ThemeCrowds, EveryStartIsAStreetSceneAndNoStreetIsEmpty) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ThemeCrowds, ::testing::ValuesIn(kThemes), [](const auto& info) {
-  const std::string map = info.param.map;
-  return map.substr(0, map.find('_'));
-});
+INSTANTIATE_TEST_SUITE_P(Themes, ThemeCrowds, ::testing::ValuesIn(kThemes),
+                         [](const auto& info) { return ThemeName(info.param); });
 
 // A designer's slip in the crowds costs only what it names, and says so.
 struct CrowdSlip {

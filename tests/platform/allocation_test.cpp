@@ -3,8 +3,11 @@
 // checks it exactly.
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "dinosaur/player_controller.h"
 #include "hostiles/bullet.h"
@@ -14,6 +17,9 @@
 #include "platform/desktop/game_window.h"
 #include "platform/joystick.h"
 #include "platform/recorder.h"
+#include "population/ai_controller.h"
+#include "population/car_controller.h"
+#include "population/game_ai_handler.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -190,7 +196,9 @@ TEST_F(LevelAllocationTest, ARunningLevelAllocatesNothing) {
   EXPECT_EQ(AllocationsIn(*engine, 600), 0);
   EXPECT_EQ(Clock().TimerText->text, "2:47");
 
-  Play(4);  // the dinosaur walks the streets: mover, animator, triggers, cameras
+  // The dinosaur walks the streets: mover, animator, triggers, cameras, people running from it
+  // and traffic taking corners on curves.
+  Play(4);
   GameObject* cars = engine->Find("ParkedCars");
   ASSERT_NE(cars, nullptr);
   cars->SetActive(false);  // a car in reach would stop the walk for its buttons' sake
@@ -198,8 +206,19 @@ TEST_F(LevelAllocationTest, ARunningLevelAllocatesNothing) {
   VirtualInput::SetAxis("Vertical", 1);
   Seconds(1);
   const Vector3 from = PlayerController::Instance->Tf().Position();
+  std::vector<std::pair<const AI::AICarController*, float>> headings;
+  for (const auto& car : AI::GameAIHandler::Instance->allAICars)
+    headings.emplace_back(car.Get(), car->Tf().EulerAngles().y);
   EXPECT_EQ(AllocationsIn(*engine, 300), 0);
   EXPECT_GT((PlayerController::Instance->Tf().Position() - from).Magnitude(), 20);
+  int turned = 0;
+  for (const auto& [car, yaw] : headings)
+    turned += std::abs(Mathf::DeltaAngle(yaw, car->Tf().EulerAngles().y)) > 60 ? 1 : 0;
+  EXPECT_GE(turned, 2) << "cars took corners";
+  int running = 0;
+  for (const auto& person : AI::GameAIHandler::Instance->allAIHumans)
+    running += person->Owner().ActiveInHierarchy() && !person->isWalking ? 1 : 0;
+  EXPECT_GE(running, 1) << "people ran from the dinosaur";
 }
 
 // The window's half of a frame: the world with its shadows and the HUD, drawn as the dinosaur

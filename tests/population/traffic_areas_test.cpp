@@ -97,7 +97,11 @@ TEST_F(TrafficAreas, AWreckStopsGoesBackAfterFiveSecondsAndComesOutWholeAndListe
   ASSERT_TRUE(blast.Blasted);
   const Vector3 wrecked = car.Tf().Position();
   Seconds(1);
-  EXPECT_TRUE(Vector3::Approximately(car.Tf().Position(), wrecked)) << "a wreck stops";
+  const Vector3 after = car.Tf().Position();
+  // Driven on, it would be 40 units on; the blast only tumbles it a little about its middle.
+  EXPECT_NEAR(after.x, wrecked.x, 1.5f) << "a wreck stops";
+  EXPECT_NEAR(after.z, wrecked.z, 1.5f) << "a wreck stops";
+  EXPECT_GT(after.y, wrecked.y) << "the blast throws it up, off its rails";
   EXPECT_TRUE(Braking(car));
   Seconds(4.1);
   EXPECT_FALSE(car.Owner().ActiveSelf());
@@ -113,6 +117,7 @@ TEST_F(TrafficAreas, AWreckStopsGoesBackAfterFiveSecondsAndComesOutWholeAndListe
   EXPECT_FALSE(blast.Blasted);
   EXPECT_EQ(car.Owner().Tag(), "CarObject");
   EXPECT_EQ(blast.health, kCarHealth) << "a car out of the pool is whole";
+  EXPECT_TRUE(car.GetComponent<RigidBody>()->IsKinematic()) << "and back on its rails";
   const Vector3 start = car.Tf().Position();
   Seconds(0.5);
   EXPECT_NEAR((car.Tf().Position() - start).Magnitude(), 20, 1e-2f) << "at its own speed";

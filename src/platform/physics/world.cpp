@@ -14,6 +14,7 @@ namespace {
 constexpr float kMinMass = 1e-6f;
 // Bullet's own thresholds (0.8 m/s) would freeze a car still rolling at walking pace.
 constexpr float kSleepSpeed = 0.1f;
+constexpr std::size_t kPartsPerSlot = 8;
 // A kinematic object that jumps farther than this in one step was put there, not moved there,
 // and must not hit what it lands on at hundreds of metres a second.
 constexpr float kTeleportDistance = 5;
@@ -415,6 +416,10 @@ void PhysicsWorld::AddBody(RigidBody& body) {
   BodyRecord& rec = bodies_[std::size_t(slot)];
   rec.body = &body;
   rec.seq = nextSeq_++;
+  // Slots pass from body to body as pooled objects come and go: room for a few parts in every
+  // slot, so that a person taking a car's old slot doesn't grow its lists in play.
+  rec.colliders.reserve(kPartsPerSlot);
+  rec.parts.reserve(kPartsPerSlot);
   btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &emptyShape_);
   rec.object = std::make_unique<btRigidBody>(info);
   btRigidBody& object = *rec.object;
