@@ -8,7 +8,8 @@
 
 namespace Stompvale {
 
-// Goes on the pool's object after the pool, whose own creation makes the first of each. The
+// Goes on the pool's object after the pool, whose own creation makes the first of each: a person
+// without a scream, or an officer without a health bar, is logged and its template left out. The
 // reserve is out, far under the map, for the scene's first frames, so that the physics world
 // and the animators have room for all of it before play; then it goes back to the pool.
 class CrowdReserve : public Component {

@@ -4,6 +4,7 @@
 
 #include "content/vehicles.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -95,7 +96,9 @@ void Fire(GameObject& root, VehicleBlast& blast, float height) {
   flames.size = 2.5f;
   blast.FireParticle = fire;
   AudioSource& boom = root.AddComponent<AudioSource>();
-  boom.clip = Synth::Noise("CarBlast", 1.2f, 1);
+  // One bang for every car of the scene, made once.
+  static const std::shared_ptr<const AudioClip> kBang = Synth::Noise("CarBlast", 1.2f, 1);
+  boom.clip = kBang;
   blast.audioSource = boom;
 }
 

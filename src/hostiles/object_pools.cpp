@@ -78,7 +78,8 @@ GameObject* PoolManager::FreeOrNew(Instances& instances, const Template& tmpl,
     Stompvale::Log::Warn("The pool has no {} template to make one from", kind);
     return nullptr;
   }
-  GameObject& made = Stompvale::Instantiate(tmpl, &Tf());
+  // At the top of the scene: a child of the pool would pay for the pool's frame at every move.
+  GameObject& made = Stompvale::Instantiate(tmpl);
   instances.emplace_back(made);
   made.SetActive(false);
   return &made;

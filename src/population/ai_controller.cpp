@@ -68,6 +68,7 @@ void AIController::ReturnToPool() {
   // Nothing planned for this life may reach the next one.
   CancelInvoke();
   DynamicAIWayPoint::Release(*this);
+  shownMoveSpeed = -1;  // its animator starts over when it comes out again
   health = kFullHealth;
   isDead = false;
   DinoEating = false;
@@ -230,6 +231,7 @@ void AIController::LookAtTargetWithDelay() {
 
 void AIController::StopMoving() {
   startMoving = false;
+  shownMoveSpeed = 0;
   if (Stompvale::Animator* animator = Animator()) animator->SetFloat("MoveSpeed", 0);
 }
 

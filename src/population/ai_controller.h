@@ -37,9 +37,12 @@ class AIController : public Component, public AnimatorIkListener {
   Vector3 distanceVectorToPlayer;
   Ref<GameObject> ChangePathObject;  // its obstacle sensor, when the template has one
   bool startMoving = true;           // the crowd moves it only while set
-  bool DinoEating = false;           // held in the jaws: no reaction, no movement
-  Vector3 moveDirection;             // unit direction toward the current target
-  Ref<GameObject> HeadPoint;         // the head bone: where the police aim from
+  // The pace the animator was last given, so that the crowd tells it only of a change; below
+  // zero when it has been told nothing since the pedestrian came out of the pool.
+  float shownMoveSpeed = -1;
+  bool DinoEating = false;    // held in the jaws: no reaction, no movement
+  Vector3 moveDirection;      // unit direction toward the current target
+  Ref<GameObject> HeadPoint;  // the head bone: where the police aim from
   Ref<AudioSource> audioSource;
   std::vector<std::shared_ptr<const AudioClip>> ScreamClips;
   Vector3 playerOffset;  // from the pedestrian to the dinosaur

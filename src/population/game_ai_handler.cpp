@@ -87,8 +87,11 @@ void GameAIHandler::MoveOne(AIController& pedestrian, const GameObject* dinosaur
   }
   const float pace = pedestrian.isWalking ? pedestrian.moveSpeed / 2 : pedestrian.moveSpeed;
   body.SetPosition(body.Position() + pedestrian.moveDirection * (pace * dt));
-  if (Stompvale::Animator* animator = pedestrian.Animator())
-    animator->SetFloat("MoveSpeed", pedestrian.isWalking ? 1.0f : 2.0f);
+  // Only a change: finding the parameter every frame costs more than the walk itself.
+  const float shown = pedestrian.isWalking ? 1.0f : 2.0f;
+  if (pedestrian.shownMoveSpeed == shown) return;
+  pedestrian.shownMoveSpeed = shown;
+  if (Stompvale::Animator* animator = pedestrian.Animator()) animator->SetFloat("MoveSpeed", shown);
 }
 
 void GameAIHandler::CarsMovement() {

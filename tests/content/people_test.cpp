@@ -12,11 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/crowd_reserve.h"
 #include "content/data.h"
 #include "content/map_builder.h"
 #include "content/people.h"
 #include "content/population_report.h"
 #include "content/themes.h"
+#include "hostiles/object_pools.h"
 #include "level/level_fixture.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -149,6 +151,45 @@ TEST_F(PeopleFixture, AReusedBodyStandsUpAgain) {
   p.SetActive(true);
   Seconds(0.5);
   EXPECT_EQ(animator.CurrentStateName(), "Idle");
+}
+
+// A template that lacks what the crowd can't do without is named in the log and never put out;
+// the others still are.
+TEST_F(PeopleFixture, ATemplateMissingWhatTheCrowdNeedsIsLoggedAndLeftOut) {
+  auto broken = [](Template t, const char* name, void (*spoil)(AI::AIController&)) {
+    return Template{name, [build = t.build, spoil](GameObject& root) {
+                      build(root);
+                      spoil(*root.GetComponent<AI::AIController>());
+                    }};
+  };
+  const std::vector<Template> civilians = CivilianTemplates();
+  const std::vector<Template> police = PoliceTemplates();
+  Log::ClearRecent();
+  GameObject& pools = Instantiate(Template{
+      "Pools", [&](GameObject& root) {
+        auto& pool = root.AddComponent<Pooling::PoolManager>();
+        pool._prefabsAIHuman = {
+            civilians[0],
+            broken(civilians[1], "Mute", [](AI::AIController& ai) { ai.ScreamClips.clear(); })};
+        pool._prefabsAIPolice = {
+            broken(police[0], "Barless", [](AI::AIController& ai) { ai.healthbar = nullptr; }),
+            police[1]};
+        auto& reserve = root.AddComponent<CrowdReserve>();
+        reserve.perCivilian = 2;
+        reserve.perPolice = 2;
+      }});
+  const auto& pool = *pools.GetComponent<Pooling::PoolManager>();
+  ASSERT_EQ(pool.PrefabsAIHuman().size(), 1u);
+  EXPECT_EQ(pool.PrefabsAIHuman()[0].name, civilians[0].name);
+  EXPECT_EQ(pool.humanAIPrefabs.at(0).size(), 2u);
+  ASSERT_EQ(pool.PrefabsAIPolice().size(), 1u);
+  EXPECT_EQ(pool.PrefabsAIPolice()[0].name, police[1].name);
+  EXPECT_EQ(pool.PoliceAIPrefabs.size(), 1u);
+  std::string log;
+  for (const std::string& line : Log::Recent())
+    log += line + "\n";
+  EXPECT_NE(log.find("'Mute' has no scream clip"), std::string::npos) << log;
+  EXPECT_NE(log.find("'Barless' has no health bar"), std::string::npos) << log;
 }
 
 // ---- crowd areas ----

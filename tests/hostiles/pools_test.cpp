@@ -48,7 +48,7 @@ TEST_F(PoolManagerTest, EachPersonTemplateStartsWithOneInactiveInstanceAndCarsWi
     GameObject& civilian = *pool.humanAIPrefabs[i][0];
     EXPECT_EQ(civilian.Name(), "Civ" + std::to_string(i));
     EXPECT_FALSE(civilian.ActiveSelf());
-    EXPECT_EQ(civilian.Parent(), &pool.Owner());
+    EXPECT_EQ(civilian.Parent(), nullptr) << "pooled people move at the top of the scene";
   }
   ASSERT_EQ(pool.PoliceAIPrefabs.size(), 2u);
   for (const auto& police : pool.PoliceAIPrefabs)
@@ -97,7 +97,7 @@ TEST_F(PoolManagerTest, ACarTemplateIsMadeOnlyWhenFirstAskedFor) {
   ASSERT_NE(car, nullptr);
   EXPECT_EQ(car->Name(), "Car0");
   EXPECT_FALSE(car->ActiveSelf());
-  EXPECT_EQ(car->Parent(), &pool.Owner());
+  EXPECT_EQ(car->Parent(), nullptr) << "pooled cars move at the top of the scene";
   EXPECT_EQ(pool.carAIPrefabs[0].size(), 1u);
   EXPECT_TRUE(pool.carAIPrefabs[1].empty());
   EXPECT_EQ(journal.Take(),
