@@ -1,0 +1,387 @@
+#pragma once
+// A player for whole runs of the real runner: each frame it looks at the run's report (the
+// dinosaur, the people and cars about it, the buttons, the missions) and answers as a player can.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/headless/runner.h"
+#include "platform/headless/script.h"
+#include "platform/runtime.h"
+
+namespace Stompvale {
+
+// It walks with W (S to back away), runs with Left Shift, turns by dragging a finger across the
+// middle of the screen, and taps the buttons on screen: Start on a mission page, Crush or Throw
+// when the HUD shows them, Continue when the tutorial is over. Walking up to a person is what
+// eats them. It never uses a designer's step: `kill` is taken out of the run's steps.
+class Player {
+ public:
+  // What it saw happen, at the game time it saw it: a scene come up, a page open, a level won
+  // ("City_Theme won"), an action begin ("DinoEating", "DinoCrashing", "DinoThrowing").
+  struct Sighting {
+    std::string what;
+    double at;
+  };
+
+  explicit Player(GameHooks game) : hooks_(std::move(game)) {
+    hooks_.actions.erase("kill");
+    for (const auto& [name, section] : hooks_.reportSections)
+      eyes_[name] = section;
+    hooks_.actions["play"] = {[](const nlohmann::json&) { return std::string(); },
+                              [this](Engine& engine, const nlohmann::json&) { Frame(engine); },
+                              {}};
+  }
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  const GameHooks& Hooks() const { return hooks_; }
+
+  // A script that lets the player act before every frame of a run of `seconds`.
+  static std::string Script(double seconds) {
+    nlohmann::json steps = nlohmann::json::array();
+    for (int64_t frame = 1; frame <= int64_t(std::ceil(seconds * kFps)); ++frame)
+      steps.push_back({{"at", double(FrameStartMicros(frame, kFps)) * 1e-6}, {"play", true}});
+    return steps.dump();
+  }
+
+  const std::vector<Sighting>& Seen() const { return seen_; }
+  // When `what` was first seen, if it was.
+  std::optional<double> FirstSeen(const std::string& what) const {
+    for (const Sighting& s : seen_) {
+      if (s.what == what) return s.at;
+    }
+    return std::nullopt;
+  }
+  // How often `what` was seen between the game times `from` and `to`.
+  int Count(const std::string& what, double from, double to) const {
+    return int(std::count_if(seen_.begin(), seen_.end(), [&](const Sighting& s) {
+      return s.what == what && s.at >= from && s.at <= to;
+    }));
+  }
+  // The missions of each theme scene as they stood when its level was won.
+  const std::map<std::string, nlohmann::json>& MissionsAtTheEnd() const { return missions_; }
+
+ private:
+  static constexpr int kFps = 60;
+  static constexpr double kTurnPerFrame = 6;      // degrees: the finger's fastest swipe
+  static constexpr double kPixelsPerDegree = 10;  // a pixel of drag turns a tenth of a degree
+  static constexpr double kFingerY = 360, kFingerLeft = 240, kFingerRight = 1040;
+  static constexpr int kFinger = 1;
+  static constexpr double kWalkCone = 50;  // degrees off the goal it walks at, when far
+  static constexpr double kNearCone = 20;  // and when near
+  static constexpr double kNearMetres = 6;
+  static constexpr double kRunMetres = 4;
+  static constexpr double kLockSeconds = 0.5;   // a drag this long that turns nothing: locked
+  static constexpr double kStuckSeconds = 1.5;  // walking this long ...
+  static constexpr double kStuckMetres = 1;     // ... and coming no further is being stuck
+  static constexpr double kBackOffSeconds = 1;
+  static constexpr double kShunSeconds = 8;  // how long a goal it got stuck on is left alone
+  static constexpr double kShunMetres = 6;
+  // Officers shoot within about 16 metres (250, squared): a little more keeps out of it.
+  static constexpr double kPoliceRange = 20;
+
+  struct Spot {
+    double x, z;
+  };
+  struct Shunned {
+    Spot at;
+    double until;
+  };
+  // A stretch of dragging: how far the finger asked the heading to turn, from where.
+  struct Drag {
+    double asked, heading, since;
+  };
+
+  void Frame(Engine& engine) {
+    engine_ = &engine;
+    now_ = double(engine.GetClock().gameMicros) * 1e-6;
+    const std::string scene = engine.ActiveScene().Name();
+    if (Note(scene, scene_)) ResetForScene();
+    level_ = Look("level");
+    if (level_.is_object() && level_["isLevelFinished"] == true && !missions_.contains(scene)) {
+      missions_[scene] = level_["targets"];
+      seen_.push_back({scene + " won", now_});
+    }
+    if (AnswerPages()) return;
+    const nlohmann::json dino = Look("dinosaur");
+    if (!dino.is_object() || dino["isDead"] == true) return LetGoOfEverything();
+    Glance(dino);
+    if (TapActionButton() || Acting(dino)) return Stand();
+    Steer();
+  }
+
+  nlohmann::json Look(const std::string& section) const {
+    const auto eye = eyes_.find(section);
+    return eye == eyes_.end() ? nlohmann::json() : nlohmann::json(eye->second());
+  }
+
+  // Notes `what` when it is not what `last` was; true when it is new.
+  bool Note(const std::string& what, std::string& last) {
+    if (what == last) return false;
+    last = what;
+    if (!what.empty()) seen_.push_back({what, now_});
+    return true;
+  }
+  void ResetForScene() {
+    turnLocked_ = false;
+    drag_.reset();
+    shunned_.clear();
+    backOffUntil_ = -1;
+    track_.clear();
+    acting_.clear();
+  }
+
+  // Taps what a page offers to go on; true while a page other than the HUD is up.
+  bool AnswerPages() {
+    buttons_.clear();
+    std::string page;
+    for (const auto& entry : Look("pages")) {
+      for (const auto& button : entry["buttons"])
+        buttons_.insert(button.get<std::string>());
+      if (entry["page"] != "Canvas" && entry["page"] != "MenuCanvas")
+        page = entry["page"].get<std::string>();
+    }
+    Note(page, page_);
+    if (page.empty()) return false;
+    LetGoOfEverything();
+    for (const char* next : {"MissionPage/Start", "TutorialCompletePage/Continue"}) {
+      if (buttons_.contains(next)) Tap(next);
+    }
+    return true;
+  }
+
+  // A car in reach shows the buttons: crushing is the quicker, throwing the tutorial's lesson.
+  bool TapActionButton() {
+    for (const char* action : {"Canvas/CrashButton", "Canvas/ThrowButton"}) {
+      if (buttons_.contains(action)) {
+        Tap(action);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  static bool Acting(const nlohmann::json& dino) {
+    return dino["DinoEating"] == true || dino["DinoCrashing"] == true ||
+           dino["DinoThrowing"] == true;
+  }
+
+  // Notes each action as it begins and keeps track of where the dinosaur has been.
+  void Glance(const nlohmann::json& dino) {
+    for (const char* action : {"DinoEating", "DinoCrashing", "DinoThrowing"}) {
+      const bool doing = dino[action] == true;
+      if (doing && !acting_.contains(action)) seen_.push_back({action, now_});
+      if (doing) {
+        acting_.insert(action);
+      } else {
+        acting_.erase(action);
+      }
+    }
+    at_ = {dino["position"][0].get<double>(), dino["position"][2].get<double>()};
+    heading_ = dino["heading"].get<double>();
+    if (Acting(dino) || !Held("W")) {
+      track_.clear();
+    } else {
+      track_.push_back({at_, now_});
+      // The oldest point kept is the newest one that is a whole stuck time old.
+      while (track_.size() > 1 && now_ - track_[1].second >= kStuckSeconds)
+        track_.erase(track_.begin());
+    }
+  }
+
+  // While an action plays the player waits, finger lifted, the keys as they were.
+  void Stand() {
+    Hold("S", false);
+    Lift();
+    drag_.reset();
+  }
+
+  void Steer() {
+    if (now_ < backOffUntil_) return BackOff();
+    Hold("S", false);
+    if (Stuck()) {
+      if (goal_) shunned_.push_back({*goal_, now_ + kShunSeconds});
+      backOffUntil_ = now_ + kBackOffSeconds;
+      track_.clear();
+      return BackOff();
+    }
+    goal_ = NearestGoal();
+    double off = 0, distance = 0;
+    if (goal_) {
+      off = Off(heading_, Bearing(*goal_));
+      distance = Distance(*goal_);
+    }
+    if (turnLocked_) off = 0;  // the first lesson walks straight on, whatever is dragged
+    Turn(off);
+    Hold("W", std::fabs(off) < (distance < kNearMetres ? kNearCone : kWalkCone));
+    Hold("LeftShift", distance > kRunMetres);
+  }
+
+  // Backs away from what stopped it, turning as it goes.
+  void BackOff() {
+    Hold("W", false);
+    Hold("LeftShift", false);
+    Hold("S", true);
+    Turn(turnLocked_ ? 0 : 90);
+  }
+
+  bool Stuck() const {
+    if (track_.empty() || now_ - track_.front().second < kStuckSeconds) return false;
+    return Distance(track_.front().first) < kStuckMetres;
+  }
+
+  // Drags the finger sideways to turn by `degrees` (clockwise positive), as far as one swipe of
+  // a frame goes; it lands afresh near the middle when it nears an edge.
+  void Turn(double degrees) {
+    const double turn = std::clamp(degrees, -kTurnPerFrame, kTurnPerFrame);
+    WatchTheDrag(turn);
+    if (std::fabs(turn) < 0.5) return;
+    if (!fingerX_) {
+      fingerX_ = (kFingerLeft + kFingerRight) / 2;
+      return Touch(*fingerX_);  // a finger's first frame carries no move
+    }
+    const double x = *fingerX_ + turn * kPixelsPerDegree;
+    if (x < kFingerLeft || x > kFingerRight) return Lift();
+    fingerX_ = x;
+    Touch(x);
+  }
+  // A drag that asks for a turn and gets none means the level does not let the player turn.
+  void WatchTheDrag(double asked) {
+    if (!drag_) drag_ = Drag{0, heading_, now_};
+    drag_->asked += asked;
+    if (now_ - drag_->since < kLockSeconds) return;
+    if (std::fabs(drag_->asked) > 10 * kTurnPerFrame &&
+        std::fabs(Off(drag_->heading, heading_)) < 1)
+      turnLocked_ = true;
+    drag_.reset();
+  }
+
+  // The nearest of what the missions still ask for: people for Humans, officers for Armys, cars
+  // for Vehicles. Officers that are not asked for are kept away from: near one, the goal is a
+  // spot out of its range, and people near one are left alone.
+  std::optional<Spot> NearestGoal() const {
+    if (!level_.is_object()) return std::nullopt;
+    std::set<std::string> wanted;
+    for (const auto& target : level_["targets"]) {
+      if (target["collectedCount"] < target["targetCount"])
+        wanted.insert(target["kind"].get<std::string>());
+    }
+    const nlohmann::json around = Look("population");
+    if (!around.is_object()) return std::nullopt;
+    std::vector<Spot> police;
+    for (const auto& person : around["pedestrians"]) {
+      if (person["police"] == true && person["isDead"] != true && !wanted.contains("Armys"))
+        police.push_back(SpotOf(person));
+    }
+    if (const auto danger = Nearest(police, {}); danger && Distance(*danger) < kPoliceRange)
+      return Away(*danger);
+    std::vector<Spot> goals;
+    for (const auto& person : around["pedestrians"]) {
+      if (person["isDead"] != true &&
+          wanted.contains(person["police"] == true ? "Armys" : "Humans"))
+        goals.push_back(SpotOf(person));
+    }
+    if (wanted.contains("Vehicles")) {
+      for (const auto& car : around["cars"])
+        goals.push_back(SpotOf(car));
+    }
+    return Nearest(goals, police);
+  }
+
+  static Spot SpotOf(const nlohmann::json& thing) {
+    return {thing["x"].get<double>(), thing["z"].get<double>()};
+  }
+  // The nearest of `spots` that is neither shunned nor in the range of one of `police`.
+  std::optional<Spot> Nearest(const std::vector<Spot>& spots,
+                              const std::vector<Spot>& police) const {
+    std::optional<Spot> best;
+    for (const Spot& at : spots) {
+      const bool guarded = std::any_of(police.begin(), police.end(), [&](const Spot& p) {
+        return std::hypot(at.x - p.x, at.z - p.z) < kPoliceRange + kNearMetres;
+      });
+      if (!guarded && !Shuns(at) && (!best || Distance(at) < Distance(*best))) best = at;
+    }
+    return best;
+  }
+  // A spot straight away from `danger`, out of its range.
+  Spot Away(Spot danger) const {
+    const double d = std::max(Distance(danger), 0.1);
+    return {at_.x + (at_.x - danger.x) / d * kPoliceRange,
+            at_.z + (at_.z - danger.z) / d * kPoliceRange};
+  }
+
+  bool Shuns(Spot at) const {
+    return std::any_of(shunned_.begin(), shunned_.end(), [&](const Shunned& s) {
+      return now_ < s.until && std::hypot(at.x - s.at.x, at.z - s.at.z) < kShunMetres;
+    });
+  }
+  double Distance(Spot to) const { return std::hypot(to.x - at_.x, to.z - at_.z); }
+  // The heading toward `to`, in degrees clockwise from north (+z), as the report gives it.
+  double Bearing(Spot to) const {
+    return std::atan2(to.x - at_.x, to.z - at_.z) * 180 / 3.14159265358979;
+  }
+  // How far `to` is clockwise of `from`, -180 to 180 degrees.
+  static double Off(double from, double to) { return std::remainder(to - from, 360.0); }
+
+  bool Held(const std::string& key) const { return held_.contains(key); }
+  void Hold(const std::string& key, bool down) {
+    if (down == Held(key)) return;
+    if (down) {
+      held_.insert(key);
+      Do("hold", {{"hold", key}});
+    } else {
+      held_.erase(key);
+      Do("release", {{"release", key}});
+    }
+  }
+  void Touch(double x) { Do("touch", {{"touch", kFinger}, {"x", x}, {"y", kFingerY}}); }
+  void Lift() {
+    if (!fingerX_) return;
+    fingerX_.reset();
+    Do("lift", {{"lift", kFinger}});
+  }
+  void LetGoOfEverything() {
+    for (const char* key : {"W", "S", "LeftShift"})
+      Hold(key, false);
+    Lift();
+    drag_.reset();
+  }
+  void Tap(const std::string& button) { Do("click", {{"click", button}}); }
+  // A step of one of the script's own kinds, as if the script had it at this frame.
+  void Do(const std::string& action, const nlohmann::json& step) {
+    hands_.at(action).apply(*engine_, step);
+  }
+
+  GameHooks hooks_;
+  std::map<std::string, std::function<nlohmann::ordered_json()>> eyes_;
+  const ScriptActions hands_ = BasicScriptActions();
+  Engine* engine_ = nullptr;
+  double now_ = 0;
+  std::vector<Sighting> seen_;
+  std::map<std::string, nlohmann::json> missions_;
+  std::string scene_, page_;
+  nlohmann::json level_;
+  std::set<std::string> buttons_, held_, acting_;
+  Spot at_{0, 0};
+  double heading_ = 0;
+  std::vector<std::pair<Spot, double>> track_;
+  std::optional<double> fingerX_;
+  std::optional<Drag> drag_;
+  bool turnLocked_ = false;
+  std::optional<Spot> goal_;
+  std::vector<Shunned> shunned_;
+  double backOffUntil_ = -1;
+};
+
+}  // namespace Stompvale
