@@ -30,6 +30,9 @@ constexpr double kEatSoldierSeconds = 4.15;
 constexpr double kCrushSeconds = 0.65;
 constexpr double kThrowSeconds = 2.25;
 constexpr float kThrowSpeed = 50;
+constexpr float kStompFallSpeed = 6;  // metres a second down at the landing: a jump's, not a kerb's
+constexpr float kStompRadius = 4.5f;  // metres round the dinosaur's feet
+constexpr std::size_t kStompRoom = 32;
 const Vector3 kEatenPosition{-2, 2.25f, 0.15f};
 const Vector3 kEatenRotation{0, 0, -90};
 const Vector3 kHeldApePosition{0.25f, -1.23f, -1.4f};
@@ -101,6 +104,7 @@ void PlayerController::OnCreate() {
   WithGun = GetComponent<GunController>() != nullptr;
   audioSource = GetComponent<AudioSource>();
   defaultHealth = Health;
+  stomped_.reserve(kStompRoom);
   PlayDinoIntialSound();
 }
 
@@ -141,7 +145,9 @@ void PlayerController::UpdateButtons(GameObject* inReach) {
   const bool secondTutorialLevel =
       GlobalVaribales::TutorialRunning() && Profile()->SelectedLevel == 2;
   if (inReach->CompareTag("CityAI") || inReach->CompareTag("AIArmy")) {
-    // Nobody taps to eat: walking up to a person is enough.
+    // Nobody taps to eat: walking up to a person is enough. In the air the jaws wait: a leap at
+    // people comes down as a stomp.
+    if (controller && !controller->IsGrounded()) return;
     if (!secondTutorialLevel) {
       Eat();
     } else if (GlobalVaribales::HelpCount == 4) {
@@ -170,9 +176,30 @@ void PlayerController::UpdateButtons(GameObject* inReach) {
 void PlayerController::Move() {
   const float dt = Time::FixedDelta();
   ReadStick();
-  if (controller && controller->IsGrounded()) Walk();
+  if (controller && controller->IsGrounded()) {
+    // Still falling as it was in the air: the landing of a jump, or of a drop as high.
+    if (moveDirection.y <= -kStompFallSpeed) Stomp();
+    Walk();
+  }
   Fall(dt);
   TurnTowardHeading(dt);
+}
+
+// Coming down from a jump, the dinosaur stamps out the people round its feet.
+void PlayerController::Stomp() {
+  // A bite begun as it touched down takes only its own: the foot comes down on the rest.
+  if (isDead) return;
+  stomped_.clear();
+  Physics::OverlapSphere(Tf().Position(), kStompRadius, stomped_);
+  for (const Collider* c : stomped_) {
+    AI::AIController* person = c->Owner().GetComponentInParent<AI::AIController>();
+    // Each once, however many of its colliders were under the foot.
+    if (person && !person->isDead && !person->DinoEating) person->DecreaseHealth(person->health);
+  }
+  if (audioSource && FootStep) {
+    audioSource->pitch = 0.6f;
+    audioSource->PlayOneShot(FootStep);
+  }
 }
 
 void PlayerController::ReadStick() {

@@ -115,6 +115,7 @@ class PlayerController : public Component {
   void Move();
   void ReadStick();
   void Walk();
+  void Stomp();
   void Fall(float dt);
   void TurnTowardHeading(float dt);
   // Eating, crushing and throwing each hold the jaws until their second half has run.
@@ -130,6 +131,7 @@ class PlayerController : public Component {
   Ref<CharacterMover> controller;
   Ref<Animator> _animator;
   Ref<AudioSource> audioSource;
+  std::vector<Collider*> stomped_;  // under the foot at the last landing, kept for its room
   float inputY = 0;
   Ref<JeepVehicle> jeepVehicle;
   Ref<AI::AIController> AIscriptRef;

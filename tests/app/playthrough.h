@@ -24,7 +24,8 @@ namespace Stompvale {
 // It walks with W (S to back away), runs with Left Shift, turns by dragging a finger across the
 // middle of the screen, and taps the buttons on screen: Start on a mission page, Crush or Throw
 // when the HUD shows them, Continue when the tutorial is over. Walking up to a person is what
-// eats them. It never uses a designer's step: `kill` is taken out of the run's steps.
+// eats them; running at them it may jump, and the landing stomps them. It never uses a
+// designer's step: `kill` is taken out of the run's steps.
 class Player {
  public:
   // What it saw happen, at the game time it saw it: a scene come up, a page open, a level won
@@ -90,6 +91,8 @@ class Player {
   static constexpr double kShunMetres = 6;
   // Officers shoot within about 16 metres (250, squared): a little more keeps out of it.
   static constexpr double kPoliceRange = 20;
+  static constexpr double kStompFrom = 7, kStompTo = 10;  // metres ahead to leap from
+  static constexpr double kStompEverySeconds = 2;
 
   struct Spot {
     double x, z;
@@ -117,8 +120,47 @@ class Player {
     const nlohmann::json dino = Look("dinosaur");
     if (!dino.is_object() || dino["isDead"] == true) return LetGoOfEverything();
     Glance(dino);
+    CountTheDead();
     if (TapActionButton() || Acting(dino)) return Stand();
+    if (Stomp()) return;
     Steer();
+  }
+
+  // Notes each civilian that falls dead ("Died"), by whatever killed them.
+  void CountTheDead() {
+    const nlohmann::json around = Look("population");
+    if (!around.is_object()) return;
+    int dead = 0;
+    for (const auto& person : around["pedestrians"])
+      dead += person["isDead"] == true && person["police"] != true ? 1 : 0;
+    for (int i = dead_; i < dead; ++i)
+      seen_.push_back({"Died", now_});
+    dead_ = dead;
+  }
+
+  // Running at one of the people it wants, it jumps a little short of them, so that it comes
+  // down on them: the landing stomps whoever is round its feet.
+  bool Stomp() {
+    // The tutorial teaches the bite: there it does as it is shown.
+    if (now_ < nextStomp_ || !level_.is_object() || !Held("LeftShift") ||
+        Look("profile")["IsHelpAvailable"] == true)
+      return false;
+    bool wanted = false;
+    for (const auto& target : level_["targets"])
+      wanted |= target["kind"] == "Humans" && target["collectedCount"] < target["targetCount"];
+    const nlohmann::json around = Look("population");
+    if (!wanted || !around.is_object()) return false;
+    bool ahead = false;
+    for (const auto& person : around["pedestrians"]) {
+      const Spot at = SpotOf(person);
+      ahead |= person["isDead"] != true && person["police"] != true && Distance(at) > kStompFrom &&
+               Distance(at) < kStompTo && std::fabs(Off(heading_, Bearing(at))) < kNearCone;
+    }
+    if (!ahead) return false;
+    Do("press", {{"press", "Space"}});
+    seen_.push_back({"Stomp", now_});
+    nextStomp_ = now_ + kStompEverySeconds;
+    return true;
   }
 
   nlohmann::json Look(const std::string& section) const {
@@ -140,6 +182,8 @@ class Player {
     backOffUntil_ = -1;
     track_.clear();
     acting_.clear();
+    nextStomp_ = 0;
+    dead_ = 0;
   }
 
   // Taps what a page offers to go on; true while a page other than the HUD is up.
@@ -382,6 +426,8 @@ class Player {
   std::optional<Spot> goal_;
   std::vector<Shunned> shunned_;
   double backOffUntil_ = -1;
+  double nextStomp_ = 0;
+  int dead_ = 0;
 };
 
 }  // namespace Stompvale

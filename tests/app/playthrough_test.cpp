@@ -1,5 +1,6 @@
 // Whole runs played as a player plays them, through the real runner from start-up: a new save
-// through the tutorial's two levels, and a city level's people eaten until its mission is met.
+// through the tutorial's two levels, and a city level's people eaten and stomped until its
+// mission is met.
 // The player looks only at the run's report and answers only with keys, a finger and taps.
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST(Playthrough, ANewPlayerWinsBothTutorialLevelsByWalkingThrowingCrushingAndEa
   EXPECT_EQ(next["profile"]["IsHelpAvailable"], false);
 }
 
-TEST(Playthrough, ACityLevelsHumanMissionIsMetByEatingPeople) {
+TEST(Playthrough, ACityLevelsHumanMissionIsMetByEatingAndStompingPeople) {
   const TempDir dir;
   std::filesystem::copy_file(std::filesystem::path(STOMPVALE_FIXTURES) / "GameData-played.dat",
                              dir / "GameData.dat");
@@ -102,8 +103,12 @@ TEST(Playthrough, ACityLevelsHumanMissionIsMetByEatingPeople) {
   const auto won = player.FirstSeen("City_Theme won");
   ASSERT_TRUE(won) << seen << r["level"];
   EXPECT_EQ(Collected(player.MissionsAtTheEnd().at("City_Theme"), "Humans"), 5);
-  // Police eaten on the way count for another mission: at least five bites met this one.
-  EXPECT_GE(player.Count("DinoEating", 0, *won), 5) << seen;
+  // Police eaten on the way count for another mission: civilians bitten or stomped met this one.
+  const int stomped = player.Count("Died", 0, *won);
+  EXPECT_GE(player.Count("Stomp", 0, *won), 1) << seen;
+  EXPECT_GE(stomped, 1) << seen;
+  EXPECT_GE(player.Count("DinoEating", 0, *won), 1) << seen;
+  EXPECT_GE(player.Count("DinoEating", 0, *won) + stomped, 5) << seen;
   EXPECT_GE(player.Count("DinoCrashing", 0, *won) + player.Count("DinoThrowing", 0, *won), 2);
   EXPECT_TRUE(player.FirstSeen("LevelCompletePage")) << seen;
   EXPECT_EQ(r["scene"], "City_Theme");

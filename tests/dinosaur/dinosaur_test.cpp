@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "content/people.h"
 #include "dinosaur/player_controller.h"
 #include "dinosaur/vehicle_blast.h"
 #include "hostiles/army.h"
@@ -217,6 +219,41 @@ TEST_F(Dinosaur, EatingAPersonTakesThreeAndAHalfSecondsAndASoldierFourFifteen) {
     EXPECT_TRUE(HudShown());
     EXPECT_EQ(Dino().ObjectInReach(), nullptr);
   }
+}
+
+// Coming down from a jump, the dinosaur stamps out the people round its feet, each counted once
+// its body goes; those further off live on.
+TEST_F(Dinosaur, AJumpsLandingStompsThePeopleRoundItsFeet) {
+  Play(4);
+  ClearStreets();
+  StartRun();
+  Seconds(0.5);  // on the ground
+  const Vector3 feet = Dino().Tf().Position();
+  std::vector<const AI::AIController*> near, far;
+  const Vector3 places[] = {{3, 0, 0}, {-3, 0, 0}, {0, 0, -3}, {9, 0, 0}, {0, 0, -10}};
+  for (const Vector3& offset : places) {
+    GameObject& person =
+        Instantiate(CivilianTemplates().front(), feet + Dino().Tf().TransformDirection(offset),
+                    Quaternion::identity);
+    (offset.Magnitude() < 5 ? near : far).push_back(person.GetComponent<AI::AIController>());
+  }
+  const int before = TargetManager::Instance->FindTarget(Kind::Humans)->collectedCount;
+  Frames(2);
+  for (const auto* person : near)
+    EXPECT_FALSE(person->isDead) << "standing on the ground stomps no one";
+  VirtualInput::SetButton("Jump", true);
+  Frames(2);
+  VirtualInput::SetButton("Jump", false);
+  Seconds(1.2);  // up and down again
+  ASSERT_TRUE(Dino().GetComponent<CharacterMover>()->IsGrounded());
+  for (const auto* person : near)
+    EXPECT_TRUE(person->isDead);
+  for (const auto* person : far)
+    EXPECT_FALSE(person->isDead);
+  EXPECT_FALSE(Dino().DinoEating);
+  Seconds(3.2);
+  EXPECT_EQ(TargetManager::Instance->FindTarget(Kind::Humans)->collectedCount - before,
+            int(near.size()));
 }
 
 // What comes into reach, or is pressed, while an action plays changes nothing about its end.
