@@ -9,6 +9,7 @@
 #include "population/ai_waypoint.h"
 #include "population/area_rules.h"
 #include "population/game_ai_handler.h"
+#include "profile/global_varibales.h"
 
 namespace Stompvale::AI {
 
@@ -44,6 +45,8 @@ void AIHandler::OnStart() {
   // Every pedestrian out gets a waypoint and a template of its own.
   maxAICount = std::min({maxAICount, int(_wayPoints.size()), TemplateCount()});
   maxAICount = std::max(maxAICount, 0);
+  // A new player learns to bite in peace: the tutorial's streets have no officers shooting.
+  if (IsPolicePath && GlobalVaribales::TutorialRunning()) maxAICount = 0;
   if (_wayPoints.empty())
     Log::Warn("Crowd area '{}' has no waypoint to walk and spawns nobody", Owner().Name());
   else if (TemplateCount() == 0)

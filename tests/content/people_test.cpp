@@ -18,6 +18,7 @@
 #include "content/people.h"
 #include "content/population_report.h"
 #include "content/themes.h"
+#include "dinosaur/player_controller.h"
 #include "hostiles/object_pools.h"
 #include "level/level_fixture.h"
 #include "platform/animation.h"
@@ -339,6 +340,23 @@ TEST_F(CityStreets, ACityLevelStartsAmongTwentyToFortyPeople) {
     EXPECT_FALSE(p.at("isDead").get<bool>());
   }
   EXPECT_LT(police, int(out));
+}
+
+// The tutorial's two levels teach the bite among civilians only; after it, officers walk too.
+TEST_F(CityStreets, NoOfficerWalksTheTutorialsStreets) {
+  for (const bool tutorial : {true, false}) {
+    SCOPED_TRACE(tutorial ? "in the tutorial" : "after it");
+    Play(2, !tutorial);
+    StartRun();
+    // At the corner of a block that officers walk round.
+    PlayerController::Instance->Tf().SetPosition({-25, 0.1f, 25});
+    Seconds(0.5);
+    const nlohmann::ordered_json report = PopulationReport();
+    int police = 0;
+    for (const auto& p : report.at("pedestrians"))
+      police += p.at("police").get<bool>();
+    EXPECT_EQ(police > 0, !tutorial);
+  }
 }
 
 }  // namespace
