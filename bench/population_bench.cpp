@@ -1,7 +1,7 @@
 // The crowd manager's frame on the real engine, beside the same arithmetic over plain arrays:
 // every pedestrian's walk, every car's drive and every pedestrian's reaction check, at a street's
-// 200 people and 40 cars and at the 10,000 and 20,000 of a synthetic city. The goal is at most
-// three times the bare loop, and a cost that grows with the crowd and no faster.
+// 200 people and 40 cars and at the 5,000, 10,000 and 20,000 of a synthetic city. The goal is at
+// most three times the bare loop, and a cost that grows with the crowd and no faster.
 
 #include <benchmark/benchmark.h>
 
@@ -76,9 +76,10 @@ void BM_CrowdFrame(benchmark::State& state) {
 // count of its own would have it built again for every estimate.
 BENCHMARK(BM_CrowdFrame)->Arg(200)->Iterations(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdFrame)
+    ->Arg(5000)
     ->Arg(10000)
     ->Arg(20000)
-    ->Iterations(200)
+    ->Iterations(400)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
@@ -95,6 +96,7 @@ void BM_CrowdFrameBare(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdFrameBare)
     ->Arg(200)
+    ->Arg(5000)
     ->Arg(10000)
     ->Arg(20000)
     ->Unit(benchmark::kMicrosecond)

@@ -21,39 +21,41 @@ namespace Stompvale::AI {
 
 class AIController : public Component, public AnimatorIkListener {
  public:
+  // What the crowd reads and writes for every pedestrian each frame, kept together.
   float moveSpeed = 0;         // running pace, units per second; walking is half of it
   float playerDistance = 250;  // reaction radius, against the squared distance to the dinosaur
-  bool isWalking = true;       // calm, walking pace; cleared when it runs (fleeing or hurt)
-  Ref<Stompvale::Animator> m_animator;
-  Ref<GameObject> targetTransform;  // the waypoint it heads for
-  Ref<GameObject> dynamicWaypoint;  // the temporary (flee or detour) waypoint steering it
-  bool IsPolice = false;            // shoots at the dinosaur instead of fleeing
-  Ref<GameObject> GunTransform;     // the muzzle its bullets leave from
-  int16_t health = 100;
-  bool isDead = false;
-  Ref<GameObject> Player;  // the dinosaur
-  Ref<PlayerController> playerController;
   float distanceToPlayer = 0;  // squared
-  Vector3 distanceVectorToPlayer;
-  Ref<GameObject> ChangePathObject;  // its obstacle sensor, when the template has one
-  bool startMoving = true;           // the crowd moves it only while set
   // The pace the animator was last given, so that the crowd tells it only of a change; below
   // zero when it has been told nothing since the pedestrian came out of the pool.
   float shownMoveSpeed = -1;
-  bool DinoEating = false;    // held in the jaws: no reaction, no movement
-  Vector3 moveDirection;      // unit direction toward the current target
-  Ref<GameObject> HeadPoint;  // the head bone: where the police aim from
+  Vector3 distanceVectorToPlayer;
+  Vector3 moveDirection;   // unit direction toward the current target
+  Vector3 playerOffset;    // from the pedestrian to the dinosaur
+  Ref<GameObject> Player;  // the dinosaur
+  Ref<PlayerController> playerController;
+  int16_t health = 100;
+  bool isWalking = true;  // calm, walking pace; cleared when it runs (fleeing or hurt)
+  bool IsPolice = false;  // shoots at the dinosaur instead of fleeing
+  bool isDead = false;
+  bool startMoving = true;  // the crowd moves it only while set
+  bool DinoEating = false;  // held in the jaws: no reaction, no movement
+  bool shootPlayer = false;
+  bool rotateAwayfromPlayer = false;  // fleeing, and the dinosaur hasn't left the radius since
+  // The rest.
+  Ref<Stompvale::Animator> m_animator;
+  Ref<GameObject> healthbar;         // optional: its x-scale shows health / 100
+  Ref<GameObject> targetTransform;   // the waypoint it heads for
+  Ref<GameObject> dynamicWaypoint;   // the temporary (flee or detour) waypoint steering it
+  Ref<GameObject> GunTransform;      // the muzzle its bullets leave from
+  Ref<GameObject> ChangePathObject;  // its obstacle sensor, when the template has one
+  Ref<GameObject> HeadPoint;         // the head bone: where the police aim from
   Ref<AudioSource> audioSource;
   std::vector<std::shared_ptr<const AudioClip>> ScreamClips;
-  Vector3 playerOffset;  // from the pedestrian to the dinosaur
-  bool shootPlayer = false;
-  float fireRate = 1;         // seconds between two shots
-  float lastShot = 0;         // game time of the last shot
-  Ref<GameObject> healthbar;  // optional: its x-scale shows health / 100
-  RaycastHit hit;             // the last aiming ray
+  float fireRate = 1;  // seconds between two shots
+  float lastShot = 0;  // game time of the last shot
+  RaycastHit hit;      // the last aiming ray
   Vector3 PlayerTransformPosition;
-  bool rotateAwayfromPlayer = false;  // fleeing, and the dinosaur hasn't left the radius since
-  Vector3 inversePosition;            // from the dinosaur to the pedestrian, at the flee's start
+  Vector3 inversePosition;  // from the dinosaur to the pedestrian, at the flee's start
   float weightIK = 1, bodyWeight = 0.3f, headWeight = 1, eyesWeight = 1, clampWeight = 0.5f;
   float leftHandWeight = 1, rightHandWeight = 1;
   Ref<GameObject> LeftHandTarget, RightHandTarget;  // points on the gun
