@@ -36,7 +36,11 @@ struct HandleTable {
   std::vector<Slot> slots;
   std::vector<uint32_t> freeSlots;
 
-  static HandleTable& Get();
+  // Inline, so that resolving a handle costs a load or two and no call.
+  static HandleTable& Get() {
+    static HandleTable table;
+    return table;
+  }
   EngineObject* Resolve(uint32_t slot, uint32_t generation) const {
     if (slot >= slots.size()) return nullptr;
     const Slot& s = slots[slot];

@@ -2,11 +2,6 @@
 
 namespace Stompvale {
 
-Detail::HandleTable& Detail::HandleTable::Get() {
-  static HandleTable table;
-  return table;
-}
-
 EngineObject::EngineObject() {
   auto& table = Detail::HandleTable::Get();
   if (!table.freeSlots.empty()) {
