@@ -1,7 +1,7 @@
 # Installs the Debian 12 packages the build needs, when any is missing. Sourced by run.sh and test.sh.
 stompvale_install_deps() {
   local wanted=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config git
-    nlohmann-json3-dev libfmt-dev libcli11-dev libbullet-dev libgtest-dev libgmock-dev libbenchmark-dev
+    nlohmann-json3-dev libfmt-dev libcli11-dev libbullet-dev librecast-dev libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri "$@")
   local missing=()
   local p

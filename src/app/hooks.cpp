@@ -4,6 +4,7 @@
 #include "content/population_report.h"
 #include "content/scenes.h"
 #include "dinosaur/dinosaur_report.h"
+#include "hostiles/hostiles_report.h"
 #include "hostiles/pools_report.h"
 #include "level/level_report.h"
 #include "platform/headless/runner.h"
@@ -44,6 +45,7 @@ GameHooks StompvaleHooks(LaunchLevel launch) {
       {"dinosaur", [] { return Json(DinosaurReport()); }},
       {"pools", [] { return Json(PoolsReport()); }},
       {"population", [] { return Json(PopulationReport()); }},
+      {"hostiles", [] { return Json(HostilesReport()); }},
       {"toasts", [] { return Json(NativeLibrary::Toasts()); }},
   };
   // Escape and leaving the window pause the level as the HUD's pause button does; a gamepad's

@@ -9,6 +9,7 @@
 #include "content/crowd_reserve.h"
 #include "content/data.h"
 #include "content/dinosaurs.h"
+#include "content/hostiles.h"
 #include "content/level_sound.h"
 #include "content/people.h"
 #include "content/ui_kit.h"
@@ -70,6 +71,8 @@ void BuildCatalogue(LevelManagerHandler& catalogue, std::string_view levelsFile)
     GameObject& group = CreateObject("Level" + std::to_string(++index), &levels.Tf());
     GameObject& start = CreateObject("PlayerPosition", &group.Tf());
     start.Tf().SetPosition(Ground(entry.at("player")));
+    // The ape is no spawn of the tracker's: it waits in its level, switched on with it.
+    if (entry.value("kongs", 0) > 0) PlaceKong(group.Tf(), start.Tf().Position());
     int point = 0;
     for (const Json& at : entry.value("spawnPoints", Json::array())) {
       GameObject& marker = CreateObject("SpawnPoint" + std::to_string(point++), &group.Tf());
@@ -432,7 +435,7 @@ void BuildLevelRun(Scene& scene, std::string_view levelsFile,
   run.Dinos = DinosaurTemplates();
   LevelManagerHandler& catalogue = manager.AddComponent<LevelManagerHandler>();
   TargetManager& tracker = manager.AddComponent<TargetManager>();
-  tracker.AIVehicles.resize(LevelManagerHandler::kTargetTypeCount);
+  tracker.AIVehicles = HostileTemplates();
   LevelTimeManager& clock = manager.AddComponent<LevelTimeManager>();
   UIHandler& pages = manager.AddComponent<UIHandler>();
   run._UIHandler = pages;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/clip_kit.h"
 #include "content/data.h"
 #include "content/model_kit.h"
 #include "platform/animation.h"
@@ -69,37 +70,15 @@ PersonLook ReadLook(const Json& entry, bool police, float playerDistance) {
 
 // ---- clips ----
 
-// A track that swings a limb about `rest`, `cycles` times over the clip.
-Track Swing(std::string path, Vector3 amplitude, float length, Vector3 rest = Vector3::zero,
-            int cycles = 1) {
-  Track t{std::move(path), TrackProperty::LocalEulerAngles, {}};
-  const float period = length / float(cycles);
-  for (int c = 0; c < cycles; ++c) {
-    const float start = period * float(c);
-    t.keys.push_back({start, rest});
-    t.keys.push_back({start + period * 0.25f, rest + amplitude});
-    t.keys.push_back({start + period * 0.75f, rest - amplitude});
-  }
-  t.keys.push_back({length, rest});
-  return t;
-}
-// A track that holds one pose.
-Track Hold(std::string path, Vector3 euler) {
-  return {std::move(path), TrackProperty::LocalEulerAngles, {{0, euler}}};
-}
-// A track from one pose to another over `seconds`, then held.
-Track Move(std::string path, Vector3 from, Vector3 to, float seconds) {
-  return {std::move(path), TrackProperty::LocalEulerAngles, {{0, from}, {seconds, to}}};
-}
-
 // Every clip poses the whole body, so nothing a fall or a crawl bent is left bent after it.
 AnimationClip Pose(std::string name, float length, bool loop, Vector3 body, Vector3 arms,
                    Vector3 legs) {
   return {std::move(name),
           length,
           loop,
-          {Hold("Model", body), Hold("Model/LeftArm", arms), Hold("Model/RightArm", arms),
-           Hold("Model/LeftLeg", legs), Hold("Model/RightLeg", legs), Hold("Model/Head", {})},
+          {HoldTrack("Model", body), HoldTrack("Model/LeftArm", arms),
+           HoldTrack("Model/RightArm", arms), HoldTrack("Model/LeftLeg", legs),
+           HoldTrack("Model/RightLeg", legs), HoldTrack("Model/Head", {})},
           {}};
 }
 
@@ -115,60 +94,60 @@ void Replace(AnimationClip& clip, Track track) {
 
 AnimationClip Gait(const char* name, float length, float stride, float lean) {
   AnimationClip c = Pose(name, length, true, {lean, 0, 0}, {}, {});
-  Replace(c, Swing("Model/LeftLeg", {stride, 0, 0}, length));
-  Replace(c, Swing("Model/RightLeg", {-stride, 0, 0}, length));
-  Replace(c, Swing("Model/LeftArm", {-stride * 0.8f, 0, 0}, length));
-  Replace(c, Swing("Model/RightArm", {stride * 0.8f, 0, 0}, length));
+  Replace(c, SwingTrack("Model/LeftLeg", {stride, 0, 0}, length));
+  Replace(c, SwingTrack("Model/RightLeg", {-stride, 0, 0}, length));
+  Replace(c, SwingTrack("Model/LeftArm", {-stride * 0.8f, 0, 0}, length));
+  Replace(c, SwingTrack("Model/RightArm", {stride * 0.8f, 0, 0}, length));
   return c;
 }
 
 // Falls about the feet onto one side and lies there until the crawl.
 AnimationClip Fall(const char* name, float side) {
   AnimationClip c = Pose(name, 2, false, {}, {0, 0, side * 40}, {});
-  Replace(c, Move("Model", Vector3::zero, {0, 0, side * 85}, 0.5f));
+  Replace(c, MoveTrack("Model", Vector3::zero, {0, 0, side * 85}, 0.5f));
   return c;
 }
 
 AnimationClip Crawl() {
   const Vector3 reach{-170, 0, 0};
   AnimationClip c = Pose("Crawl", 3, false, {80, 0, 0}, reach, {});
-  Replace(c, Swing("Model/LeftArm", {25, 0, 0}, 3, reach, 3));
-  Replace(c, Swing("Model/RightArm", {-25, 0, 0}, 3, reach, 3));
-  Replace(c, Swing("Model/LeftLeg", {-15, 0, 0}, 3, Vector3::zero, 3));
-  Replace(c, Swing("Model/RightLeg", {15, 0, 0}, 3, Vector3::zero, 3));
+  Replace(c, SwingTrack("Model/LeftArm", {25, 0, 0}, 3, reach, 3));
+  Replace(c, SwingTrack("Model/RightArm", {-25, 0, 0}, 3, reach, 3));
+  Replace(c, SwingTrack("Model/LeftLeg", {-15, 0, 0}, 3, Vector3::zero, 3));
+  Replace(c, SwingTrack("Model/RightLeg", {15, 0, 0}, 3, Vector3::zero, 3));
   return c;
 }
 
 AnimationClip GetUp() {
   AnimationClip c = Pose("GetUp", 1, false, {}, {}, {});
-  Replace(c, Move("Model", {80, 0, 0}, Vector3::zero, 1));
+  Replace(c, MoveTrack("Model", {80, 0, 0}, Vector3::zero, 1));
   return c;
 }
 
 // Long enough for the body to lie until it goes back to the pool; a reused one stands up.
 AnimationClip Death() {
   AnimationClip c = Pose("Death", 3.2f, false, {}, {0, 0, 0}, {});
-  Replace(c, Move("Model", Vector3::zero, {-88, 0, 0}, 0.7f));
-  Replace(c, Move("Model/LeftArm", Vector3::zero, {0, 0, 60}, 0.7f));
-  Replace(c, Move("Model/RightArm", Vector3::zero, {0, 0, -60}, 0.7f));
+  Replace(c, MoveTrack("Model", Vector3::zero, {-88, 0, 0}, 0.7f));
+  Replace(c, MoveTrack("Model/LeftArm", Vector3::zero, {0, 0, 60}, 0.7f));
+  Replace(c, MoveTrack("Model/RightArm", Vector3::zero, {0, 0, -60}, 0.7f));
   return c;
 }
 
 // Kicking and waving in the jaws for as long as an eat lasts.
 AnimationClip Eaten() {
   AnimationClip c = Pose("Eaten", 4, false, {}, {}, {});
-  Replace(c, Swing("Model/LeftArm", {0, 0, 70}, 4, {0, 0, 60}, 12));
-  Replace(c, Swing("Model/RightArm", {0, 0, -70}, 4, {0, 0, -60}, 12));
-  Replace(c, Swing("Model/LeftLeg", {50, 0, 0}, 4, Vector3::zero, 10));
-  Replace(c, Swing("Model/RightLeg", {-50, 0, 0}, 4, Vector3::zero, 10));
+  Replace(c, SwingTrack("Model/LeftArm", {0, 0, 70}, 4, {0, 0, 60}, 12));
+  Replace(c, SwingTrack("Model/RightArm", {0, 0, -70}, 4, {0, 0, -60}, 12));
+  Replace(c, SwingTrack("Model/LeftLeg", {50, 0, 0}, 4, Vector3::zero, 10));
+  Replace(c, SwingTrack("Model/RightLeg", {-50, 0, 0}, 4, Vector3::zero, 10));
   return c;
 }
 
 // Both arms up along the gun toward the dinosaur.
 AnimationClip Shoot() {
   AnimationClip c = Pose("Shoot", 1, true, {}, {}, {});
-  Replace(c, Hold("Model/RightArm", {-90, 0, 0}));
-  Replace(c, Hold("Model/LeftArm", {-85, 0, -25}));
+  Replace(c, HoldTrack("Model/RightArm", {-90, 0, 0}));
+  Replace(c, HoldTrack("Model/LeftArm", {-85, 0, -25}));
   return c;
 }
 
@@ -181,7 +160,7 @@ std::shared_ptr<const AnimatorController> PersonController() {
         {"FallingRight", ParameterType::Trigger},  {"Dead", ParameterType::Trigger},
         {"DeadAnimation", ParameterType::Trigger}, {"BeforeDeath", ParameterType::Trigger}};
     AnimationClip idle = Pose("Idle", 2, true, {}, {}, {});
-    Replace(idle, Swing("Model/Head", {0, 12, 0}, 2));
+    Replace(idle, SwingTrack("Model/Head", {0, 12, 0}, 2));
     const AnimationClip clips[] = {idle,
                                    Gait("Walk", 1, 25, 0),
                                    Gait("Run", 0.6f, 45, 12),

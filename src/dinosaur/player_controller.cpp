@@ -7,6 +7,7 @@
 #include "dinosaur/vehicle_blast.h"
 #include "hostiles/armed_vehicles.h"
 #include "hostiles/army.h"
+#include "hostiles/hostile_fire.h"
 #include "hostiles/kong_controller.h"
 #include "level/game_manager_handler.h"
 #include "level/help_manager.h"
@@ -30,6 +31,7 @@ constexpr double kEatSoldierSeconds = 4.15;
 constexpr double kCrushSeconds = 0.65;
 constexpr double kThrowSeconds = 2.25;
 constexpr float kThrowSpeed = 50;
+constexpr int kThrowDamageToApe = 30;
 constexpr float kStompFallSpeed = 6;  // metres a second down at the landing: a jump's, not a kerb's
 constexpr float kStompRadius = 4.5f;  // metres round the dinosaur's feet
 constexpr std::size_t kStompRoom = 32;
@@ -310,7 +312,7 @@ void PlayerController::Eat() {
     Invoke("ResetEat", kEatHumanSeconds);
   } else {
     _Army = soldier;
-    if (soldier->navMeshAgent) soldier->navMeshAgent->SetEnabled(false);
+    if (NavMeshAgent* agent = soldier->Agent()) agent->SetEnabled(false);
     soldier->PlayScreamingSound();
     if (soldier->animator) soldier->animator->SetTrigger("BeforeDeath");
     PoseIn(*prey, kEatenPosition, kEatenRotation);
@@ -364,7 +366,7 @@ void PlayerController::Crush() {
   if (auto* car = target->GetComponent<AI::AICarController>()) car->startMoving = false;
   if (JeepVehicle* jeep = target->GetComponent<JeepVehicle>()) {
     jeepVehicle = jeep;
-    if (jeep->navMeshAgent) jeep->navMeshAgent->SetEnabled(false);
+    if (NavMeshAgent* agent = jeep->Agent()) agent->SetEnabled(false);
   }
   if (DinoAudioSource && !DinoCarCrashingSounds.empty()) {
     const int pick = Random::Range(0, int(DinoCarCrashingSounds.size()));
@@ -381,7 +383,7 @@ void PlayerController::ResetCarCrashObject() {
   jeepVehicle = nullptr;
   if (isDead) {
     // Killed mid-bite: the car drops out of the jaws whole, and a jeep drives on.
-    if (jeep && jeep->navMeshAgent) jeep->navMeshAgent->SetEnabled(true);
+    if (NavMeshAgent* agent = jeep ? jeep->Agent() : nullptr) agent->SetEnabled(true);
   } else if (target) {
     if (VehicleBlast* car = target->GetComponent<VehicleBlast>()) car->BlastVehicle(false);
     Detach(*target);
@@ -413,7 +415,7 @@ void PlayerController::ThrowObject() {
   if (auto* car = target->GetComponent<AI::AICarController>()) car->startMoving = false;
   if (JeepVehicle* jeep = target->GetComponent<JeepVehicle>()) {
     jeepVehicle = jeep;
-    if (jeep->navMeshAgent) jeep->navMeshAgent->SetEnabled(false);
+    if (NavMeshAgent* agent = jeep->Agent()) agent->SetEnabled(false);
   }
   if (target->CompareTag("Kong")) {
     target->Tf().SetLocalPosition(kHeldApePosition);
@@ -436,10 +438,13 @@ void PlayerController::ThrowObjectWithForce() {
   }
   if (held) held->SetKinematic(false);
   if (VehicleBlast* car = target->GetComponent<VehicleBlast>()) car->BlastVehicle(false);
-  if (target->CompareTag("Kong") && Kong_COntroller::insto) {
-    Kong_COntroller::insto->UpdateKongHealth(30);
+  // The ape thrown is the one hurt, whichever ape the level made first.
+  Kong_COntroller* ape =
+      target->CompareTag("Kong") ? target->GetComponent<Kong_COntroller>() : nullptr;
+  if (ape) {
+    ape->UpdateKongHealth(kThrowDamageToApe);
     if (held) held->SetConstraints(FreezeNone);
-    Kong_COntroller::insto->isKongThrow = true;
+    ape->isKongThrow = !ape->IsDead();  // the last throw ends the fight: no rush after it
   }
   PoseIn(*target, kReleasePosition, kReleaseRotation);
   // The same speed whatever the mass: a car and a soldier both leave at 50 units a second.
@@ -481,8 +486,9 @@ void PlayerController::UpdateHealthBar() {
 }
 
 void PlayerController::DecreasePlayerHealth(float damage) {
-  // Nothing hurts before Start: a death on the mission page would leave its Start dead.
-  if (isDead || (gameManager && !gameManager->isGameStarted)) return;
+  // Nothing hurts before Start, nor once the run has its outcome: a death on the mission page
+  // would leave its Start dead, and one after a win would open the failed page over it.
+  if (isDead || (gameManager && !Hostiles::FightIsOn())) return;
   Health = std::max(0.0f, Health - damage);
   UpdateHealthBar();
   if (Health != 0) return;

@@ -2,31 +2,59 @@
 
 #include <algorithm>
 
+#include "dinosaur/player_controller.h"
+#include "hostiles/hostile_fire.h"
+#include "level/game_manager_handler.h"
 #include "level/level_manager_handler.h"
 #include "level/target_manager.h"
 #include "platform/random.h"
+#include "platform/render.h"
+#include "platform/time.h"
 
 namespace Stompvale {
 
 namespace {
 constexpr const char* kLiveTag = "AIArmy";
 constexpr double kDeathToReturnSeconds = 5;
+constexpr double kFindDinosaurSeconds = 1;
+constexpr int kAvoidancePriority = 10;
+constexpr float kBulletDamage = 4;
 
 void SetShownIfAny(const Ref<GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
-}
-void SetEnabledIfAny(const Ref<Component>& component, bool enabled) {
-  if (component) component->SetEnabled(enabled);
 }
 }  // namespace
 
 void Army::OnCreate() {
   if (!animator) animator = GetComponent<Stompvale::Animator>();
+  if (Hostiles::PlaceOnMesh(Owner(), closeHitPosition) && !navMeshAgent) {
+    navMeshAgent = Owner().AddComponent<NavMeshAgent>();
+    SetNavmeshProperties();
+  }
+  Invoke("GetCurrentPlayerTransform", kFindDinosaurSeconds);
+}
+
+void Army::SetNavmeshProperties() {
+  NavMeshAgent* agent = navMeshAgent.Get();
+  if (!agent) return;
+  agent->stoppingDistance = NavmeshAgentStoppingDistance;
+  agent->speed = NavmeshAgentSpeed;
+  agent->radius = NavmeshAgentRadius;
+  agent->avoidancePriority = kAvoidancePriority;
+}
+
+void Army::GetCurrentPlayerTransform() {
+  const GameManagerHandler* run = GameManagerHandler::Instance;
+  if (run && run->CurrentPlayer) Player = &run->CurrentPlayer->Owner();
 }
 
 void Army::OnEnable() {
   Owner().SetTag(kLiveTag);
-  SetEnabledIfAny(navMeshAgent, true);
+  Hostiles::PlaceOnMesh(Owner(), closeHitPosition);
+  if (NavMeshAgent* agent = Hostiles::CheckedAgent(navMeshAgent, Owner(), agentMissingLogged_)) {
+    agent->SetEnabled(true);
+    agent->Warp(Tf().Position());
+  }
   Tf().SetLocalScale(Vector3::one);
 }
 
@@ -34,24 +62,83 @@ void Army::OnDisable() {
   // A reset still pending from this life must not send the next one back to the pool.
   CancelInvoke("ResetArmy");
   isDead = false;
+  shootPlayer = false;
   health = 100;
-  SetShownIfAny(healthBar, true);
+  SetShownIfAny(healthbar, true);
   DecreaseHealth(0);
-  SetEnabledIfAny(navMeshAgent, true);
+  if (NavMeshAgent* agent = navMeshAgent.Get()) agent->SetEnabled(true);
+}
+
+bool Army::CanAct() {
+  const GameManagerHandler* run = GameManagerHandler::Instance;
+  if (!run || !run->CanGamePlayResume() || !Player || isDead) return false;
+  const NavMeshAgent* agent = navMeshAgent.Get();
+  return agent && agent->Enabled();
+}
+
+void Army::OnFrame() {
+  if (!CanAct()) return;
+  NavMeshAgent& agent = *navMeshAgent;
+  if (!agent.IsOnNavMesh()) {
+    // Re-enabling places it on the mesh again.
+    agent.SetEnabled(false);
+    agent.SetEnabled(true);
+    return;
+  }
+  // Steered first: an agent that has no path yet reads 0 to go, which is no reason to shoot.
+  NavmeshMovement();
+  shootPlayer = agent.RemainingDistance() < agent.stoppingDistance;
+  if (animator) animator->SetTrigger(shootPlayer ? "Shooting" : "Moving");
+  const float now = float(Time::GameTime());
+  if (shootPlayer && now > lastShot + fireRate && Hostiles::FightIsOn()) {
+    Shoot(Player->Tf().Position() + offset);
+    lastShot = now;
+  }
+}
+
+void Army::NavmeshMovement() {
+  NavMeshAgent* agent = navMeshAgent.Get();
+  if (!agent || !Player) return;
+  const Vector3 dino = Player->Tf().Position();
+  if (agent->IsOnNavMesh()) agent->SetDestination(dino);
+  if ((dino - Tf().Position()).SqrMagnitude() > 0) Tf().LookAt(dino);
+}
+
+void Army::Shoot(Vector3 /*targetPos*/) {
+  // The rifle points at the dinosaur through the look-at and the hands, not through the target.
+  if (!GunTransform) return;
+  const Transform& muzzle = GunTransform->Tf();
+  if (!Hostiles::FireEnemyBullet("HumanBullet", muzzle.Position(), muzzle, kBulletDamage, hit))
+    return;
+  if (AudioSource* gunshot = audioSource.Get()) gunshot->Play();
+  if (auto* flash = GunTransform->GetComponent<ParticleEffect>()) flash->Play();
+}
+
+void Army::OnAnimatorIK(Stompvale::Animator& rig) {
+  if (!shootPlayer || !Player) return;
+  rig.SetLookAtWeight(weightIK);
+  rig.SetLookAtPosition(Player->Tf().Position() + offset);
+  rig.SetIKPositionWeight(IkGoal::LeftHand, leftHandWeight);
+  rig.SetIKPositionWeight(IkGoal::RightHand, rightHandWeight);
+  if (LeftHandTarget) rig.SetIKPosition(IkGoal::LeftHand, LeftHandTarget->Tf().Position());
+  if (RightHandTarget) rig.SetIKPosition(IkGoal::RightHand, RightHandTarget->Tf().Position());
 }
 
 void Army::DecreaseHealth(float damage) {
   if (isDead) return;
   health -= damage;
-  if (healthBar) {
-    Vector3 scale = healthBar->Tf().LocalScale();
+  if (healthbar) {
+    Vector3 scale = healthbar->Tf().LocalScale();
     scale.x = health / 100;
-    healthBar->Tf().SetLocalScale(scale);
+    healthbar->Tf().SetLocalScale(scale);
   }
   health = std::max(health, 0.0f);
   if (health != 0) return;
   isDead = true;
-  SetShownIfAny(healthBar, false);
+  shootPlayer = false;
+  // The dead stand where they fell: no march and no rifle for the seconds before the pool.
+  if (NavMeshAgent* agent = navMeshAgent.Get()) agent->SetEnabled(false);
+  SetShownIfAny(healthbar, false);
   if (animator) animator->SetTrigger("Dead");
   DestroyThis();
   Invoke("ResetArmy", kDeathToReturnSeconds);
@@ -65,7 +152,7 @@ void Army::DestroyThis() {
 }
 
 void Army::PlayScreamingSound() {
-  AudioSource* source = screamSource.Get();
+  AudioSource* source = ArmyaudioSource.Get();
   if (!source || source->IsPlaying() || ArmySounds.empty()) return;
   source->clip = ArmySounds[std::size_t(Random::Range(0, int(ArmySounds.size())))];
   source->Play();
@@ -73,6 +160,10 @@ void Army::PlayScreamingSound() {
 
 void Army::ResetArmy() {
   Owner().SetActive(false);
+}
+
+NavMeshAgent* Army::Agent() {
+  return Hostiles::CheckedAgent(navMeshAgent, Owner(), agentMissingLogged_);
 }
 
 }  // namespace Stompvale

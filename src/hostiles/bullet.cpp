@@ -1,5 +1,7 @@
 #include "hostiles/bullet.h"
 
+#include <algorithm>
+
 #include "dinosaur/player_controller.h"
 #include "dinosaur/vehicle_blast.h"
 #include "hostiles/armed_vehicles.h"
@@ -13,6 +15,7 @@ namespace Stompvale {
 namespace {
 constexpr float kArrivalDistance = 1;
 constexpr float kDefaultPlayerDamage = 10;
+constexpr float kLongestFlightSeconds = 2;
 
 void HitVehicle(ArmedVehicle* vehicle, float damage) {
   if (vehicle) vehicle->CheckVehicleHealth(damage);
@@ -20,11 +23,16 @@ void HitVehicle(ArmedVehicle* vehicle, float damage) {
 }  // namespace
 
 void Bullet::OnFrame() {
-  Tf().SetPosition(Vector3::MoveTowards(Tf().Position(), Direction, Speed * Time::Delta()));
+  if (flightSpeed_ <= 0)
+    flightSpeed_ =
+        std::max(Speed, Vector3::Distance(Tf().Position(), Direction) / kLongestFlightSeconds);
+  Tf().SetPosition(
+      Vector3::MoveTowards(Tf().Position(), Direction, flightSpeed_ * float(Time::Delta())));
   if ((Tf().Position() - Direction).SqrMagnitude() < kArrivalDistance * kArrivalDistance) Arrive();
 }
 
 void Bullet::OnDisable() {
+  flightSpeed_ = 0;
   PlayerBullet = false;
   PlayerHealthDamagevalue = kDefaultPlayerDamage;
 }

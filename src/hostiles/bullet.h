@@ -26,6 +26,9 @@ class Bullet : public Component {
 
  private:
   void Arrive();
+  // No flight lasts longer than a couple of seconds, however far the ray reached: a slow bullet
+  // from afar would hold its place in the pool for half a minute.
+  float flightSpeed_ = 0;  // of this flight; 0 until its first frame measures it
   void DamageFromPlayer(GameObject& target, const std::string& tag) const;
   void ShowImpact();
 };

@@ -98,13 +98,14 @@ void ObjectPooler::OnDestroy() {
 // After every component was created, so the templates may count on the scene being there. What
 // was already made on demand before stays in the pool.
 void ObjectPooler::OnStart() {
-  for (const ObjectPoolItem& item : itemsToPool) {
+  for (std::size_t i = 0; i < itemsToPool.size(); ++i) {
+    const ObjectPoolItem& item = itemsToPool[i];
     if (item.tag.empty()) {
       Stompvale::Log::Warn("The pool item '{}' has no tag, so nothing can ask for it",
                            item.objectToPool.name);
     }
-    for (int i = 0; i < item.amountToPool; ++i)
-      Make(item);
+    for (int n = 0; n < item.amountToPool; ++n)
+      Make(i);
   }
 }
 
@@ -112,13 +113,18 @@ GameObject* ObjectPooler::GetPooledObject(std::string_view tag) {
   for (const Ref<GameObject>& pooled : pooledObjects) {
     if (GameObject* object = pooled.Get(); IsFree(object) && object->CompareTag(tag)) return object;
   }
-  for (const ObjectPoolItem& item : itemsToPool) {
-    if (item.shouldExpand && item.tag == tag) return &Make(item);
+  for (std::size_t i = 0; i < itemsToPool.size(); ++i) {
+    const ObjectPoolItem& item = itemsToPool[i];
+    const int made = i < made_.size() ? made_[i] : 0;
+    if (item.shouldExpand && item.tag == tag && made < item.maxToPool) return &Make(i);
   }
   return nullptr;
 }
 
-GameObject& ObjectPooler::Make(const ObjectPoolItem& item) {
+GameObject& ObjectPooler::Make(std::size_t index) {
+  if (made_.size() < itemsToPool.size()) made_.resize(itemsToPool.size());
+  ++made_[index];
+  const ObjectPoolItem& item = itemsToPool[index];
   GameObject& made = Stompvale::Instantiate(item.objectToPool, &Tf());
   if (!item.tag.empty()) made.SetTag(item.tag);
   pooledObjects.emplace_back(made);

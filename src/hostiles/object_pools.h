@@ -64,6 +64,8 @@ class ObjectPooler : public Stompvale::Component {
     // Names the pool: every instance made from this item carries it, whatever the template sets,
     // since a template can't tell its tag before it is built.
     std::string tag;
+    // Growing stops here, so a run of misses can't fill the scene: instances of this item.
+    int maxToPool = 256;
   };
 
   static inline ObjectPooler* Instance = nullptr;
@@ -73,7 +75,7 @@ class ObjectPooler : public Stompvale::Component {
   std::vector<Stompvale::Ref<Stompvale::GameObject>> pooledObjects;
 
   // The earliest-made inactive object carrying `tag`, or a new one from the first item of that
-  // tag that may grow, or null.
+  // tag that may grow and is below its cap, or null.
   Stompvale::GameObject* GetPooledObject(std::string_view tag);
 
   void OnCreate() override;
@@ -81,7 +83,8 @@ class ObjectPooler : public Stompvale::Component {
   void OnDestroy() override;
 
  private:
-  Stompvale::GameObject& Make(const ObjectPoolItem& item);
+  Stompvale::GameObject& Make(std::size_t item);
+  std::vector<int> made_;  // instances made, by item
 };
 
 }  // namespace Pooling

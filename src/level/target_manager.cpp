@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <string>
 
+#include "hostiles/hostile_fire.h"
 #include "level/game_manager_handler.h"
 #include "level/level_time_manager.h"
 #include "level/mission_panal.h"
@@ -22,6 +23,12 @@ constexpr float kSpawnDelay = 3;
 constexpr int kMostSpawnedAlive = 5;
 
 // The survival texts' seconds: "90" when whole, "45.5" otherwise.
+bool IsSpawnedHere(Kind kind) {
+  return kind == LevelManagerHandler::Armys || kind == LevelManagerHandler::Tanks ||
+         kind == LevelManagerHandler::Jeeps || kind == LevelManagerHandler::Drone ||
+         kind == LevelManagerHandler::Helicopter;
+}
+
 std::string WholeOrDecimal(float seconds) {
   const long whole = long(seconds);
   if (float(whole) == seconds) return std::to_string(whole);
@@ -127,16 +134,21 @@ void TargetManager::AddTargetDetails(TargetDetails target) {
 }
 
 Routine TargetManager::SpawnAI(int kind, float delay) {
+  if (pendingSpawns_.size() <= std::size_t(kind)) pendingSpawns_.resize(std::size_t(kind) + 1);
+  ++pendingSpawns_[std::size_t(kind)];
   co_await WaitSeconds(delay);
+  --pendingSpawns_[std::size_t(kind)];
   if (isLevelFinished) co_return;
   GameObject* enemy = InstantiateAIPrefabs(kind);
   if (!enemy) co_return;
-  enemy->SetActive(true);
+  // Placed before it wakes: its agent joins the mesh where it stands when enabled, and would
+  // hold it at its last place if it were moved afterwards.
   if (SpawnPoints && !SpawnPoints->empty()) {
     spwanIndex = Random::Range(0, int(SpawnPoints->size()));
     if (GameObject* point = (*SpawnPoints)[std::size_t(spwanIndex)].Get())
       enemy->Tf().SetPosition(point->Tf().Position());
   }
+  enemy->SetActive(true);
   if (TargetDetails* target = FindTarget(Kind(kind))) ++target->activeCount;
 }
 
@@ -161,7 +173,8 @@ int TargetManager::ActiveAICount() {
   int count = 0;
   for (const auto& pool : AllAIPrefabs) {
     for (const Ref<GameObject>& enemy : pool) {
-      if (enemy && enemy->ActiveInHierarchy()) ++count;
+      // The dead and the wrecks still in the scene hold no place of the living.
+      if (enemy && Hostiles::IsLive(*enemy)) ++count;
     }
   }
   ActiveCount = count;
@@ -188,6 +201,9 @@ void TargetManager::DeathObject(Kind kind) {
   --target->activeCount;
   ++target->collectedCount;
   TargetCalculations(*target);
+  // A place among the living came free: spawns refused for want of one get it now.
+  for (TargetDetails& other : allTargets)
+    if (&other != target && IsSpawnedHere(other.targetType)) TargetCalculations(other);
   if (!IsSurviveTask) UpdateTargetOnMissionPanal(*target);
   if (IsSurviveTask || !IsTargetFinished()) return;
 
@@ -205,14 +221,27 @@ void TargetManager::DeathObject(Kind kind) {
 }
 
 void TargetManager::TargetCalculations(TargetDetails& target) {
-  if (target.activeCount + target.collectedCount >= target.targetCount) return;
   const Kind kind = target.targetType;
+  // Spawns on their way count as alive already, so two kills in their delay don't send extra.
+  const int coming = PendingSpawns(kind);
+  if (target.activeCount + coming + target.collectedCount >= target.targetCount) return;
   if (kind == LevelManagerHandler::Humans || kind == LevelManagerHandler::Vehicles ||
       kind == LevelManagerHandler::Kong)
     return;
-  if (ActiveAICount() >= kMostSpawnedAlive) return;
-  if (target.activeCount >= target.maxActiveCount) return;
+  if (ActiveAICount() + PendingSpawns() >= kMostSpawnedAlive) return;
+  if (target.activeCount + coming >= target.maxActiveCount) return;
   StartRoutine(SpawnAI(kind, kSpawnDelay));
+}
+
+int TargetManager::PendingSpawns(Kind kind) const {
+  return std::size_t(kind) < pendingSpawns_.size() ? pendingSpawns_[std::size_t(kind)] : 0;
+}
+
+int TargetManager::PendingSpawns() const {
+  int total = 0;
+  for (const int pending : pendingSpawns_)
+    total += pending;
+  return total;
 }
 
 void TargetManager::LoadHelpLevel() {

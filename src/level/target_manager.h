@@ -64,6 +64,7 @@ class TargetManager : public Component {
   bool IsTargetFinished() const;
   TargetDetails* FindTarget(LevelManagerHandler::TargetTypes kind);
 
+  // The spawned enemies still fighting; the dead and the wrecks not yet gone are left out.
   int ActiveAICount();
   // A free enemy of the kind from its pool, or a new inactive one; null without a template.
   GameObject* InstantiateAIPrefabs(int kind);
@@ -77,8 +78,13 @@ class TargetManager : public Component {
  private:
   Routine SpawnAI(int kind, float delay);
   void TargetCalculations(TargetDetails& target);
+  // Spawns started and still waiting their delay, of one kind and of all.
+  int PendingSpawns(LevelManagerHandler::TargetTypes kind) const;
+  int PendingSpawns() const;
   void UpdateTargetOnMissionPanal(const TargetDetails& target);
   MissionPanal* Panel();
+
+  std::vector<int> pendingSpawns_;  // by kind value
 };
 
 }  // namespace Stompvale

@@ -4,6 +4,7 @@
 
 #include "dinosaur/player_controller.h"
 #include "hostiles/bullet.h"
+#include "hostiles/hostile_fire.h"
 #include "hostiles/object_pools.h"
 #include "level/level_manager_handler.h"
 #include "level/target_manager.h"
@@ -123,7 +124,8 @@ void AIController::ReactInRange() {
     return;
   }
   const float now = float(Time::GameTime());
-  if (now <= lastShot + fireRate) return;
+  // Before Start and once the run has its outcome the officers hold their fire.
+  if (now <= lastShot + fireRate || !Hostiles::FightIsOn()) return;
   Shoot(RotateTowardsPlayer());
   lastShot = now;
 }

@@ -16,6 +16,7 @@
 #include "level/level_fixture.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 
@@ -23,9 +24,6 @@ namespace Stompvale {
 namespace {
 
 using Kind = LevelManagerHandler::TargetTypes;
-
-// Stands in for the path-following agent: the enemies only switch it on and off.
-class Agent : public Component {};
 
 std::shared_ptr<const AudioClip> Clip(const char* name) {
   auto clip = std::make_shared<AudioClip>();
@@ -60,14 +58,14 @@ class Soldiers : public Enemies {
                        Army& army = root.AddComponent<Army>();
                        army.animator = root.AddComponent<Animator>();
                        army.animator->controller = Controller({{"Dead", ParameterType::Trigger}});
-                       army.navMeshAgent = root.AddComponent<Agent>();
-                       army.healthBar = CreateObject("HealthBar", &root.Tf());
-                       army.screamSource = root.AddComponent<AudioSource>();
+                       army.navMeshAgent = root.AddComponent<NavMeshAgent>();
+                       army.healthbar = CreateObject("HealthBar", &root.Tf());
+                       army.ArmyaudioSource = root.AddComponent<AudioSource>();
                        army.ArmySounds = {Clip("Scream")};
                      }};
     return *Instantiate(soldier, Vector3{40, 0, 40}, Quaternion::identity).GetComponent<Army>();
   }
-  static float BarLength(const Army& army) { return army.healthBar->Tf().LocalScale().x; }
+  static float BarLength(const Army& army) { return army.healthbar->Tf().LocalScale().x; }
 };
 
 TEST_F(Soldiers, TwentyBulletsKillItCountedOnceAndItComesBackWhole) {
@@ -84,7 +82,7 @@ TEST_F(Soldiers, TwentyBulletsKillItCountedOnceAndItComesBackWhole) {
   EXPECT_TRUE(army.isDead);
   EXPECT_EQ(Score() - before, TargetManager::PointsFor(Kind::Armys));
   EXPECT_TRUE(army.Owner().CompareTag("Untagged"));
-  EXPECT_FALSE(army.healthBar->ActiveSelf());
+  EXPECT_FALSE(army.healthbar->ActiveSelf());
   army.DecreaseHealth(5);  // later bullets and the end of an eat change nothing
   army.DestroyThis();
   EXPECT_EQ(army.health, 0);
@@ -96,7 +94,7 @@ TEST_F(Soldiers, TwentyBulletsKillItCountedOnceAndItComesBackWhole) {
   EXPECT_FALSE(army.Owner().ActiveSelf());
   EXPECT_EQ(army.health, 100);
   EXPECT_FALSE(army.isDead);
-  EXPECT_TRUE(army.healthBar->ActiveSelf());
+  EXPECT_TRUE(army.healthbar->ActiveSelf());
   EXPECT_FLOAT_EQ(BarLength(army), 1);
 
   army.Owner().SetActive(true);  // the tracker sends it out again
@@ -109,7 +107,7 @@ TEST_F(Soldiers, AnEatenSoldierIsCountedOnceAndReturnsWithItsAgentOn) {
   const int before = Score();
   army.navMeshAgent->SetEnabled(false);  // the dinosaur grabs it
   army.PlayScreamingSound();
-  EXPECT_TRUE(army.screamSource->IsPlaying());
+  EXPECT_TRUE(army.ArmyaudioSource->IsPlaying());
   army.DecreaseHealth(100);  // a bullet kills it in the jaws
   army.DestroyThis();        // and the eat ends
   army.Owner().SetActive(false);
@@ -141,9 +139,9 @@ ArmedVehicle& MakeVehicle(Vector3 at) {
                   GameObject& flames = CreateObject("Flames", &root.Tf());
                   flames.SetActive(false);
                   T& vehicle = root.AddComponent<T>();
-                  vehicle.BlastParticle = flames;
+                  vehicle.BlastParticles = flames;
                   vehicle.BlastSounds = {Clip("Blast")};
-                  vehicle.navMeshAgent = root.AddComponent<Agent>();
+                  vehicle.navMeshAgent = root.AddComponent<NavMeshAgent>();
                   vehicle.Anim = animator;
                   if constexpr (std::is_same_v<T, JeepVehicle>) vehicle.JeepAudioSource = sound;
                   if constexpr (std::is_same_v<T, TankVehicle>) {
@@ -189,14 +187,14 @@ TEST_P(Vehicles, TheFirstHitAtZeroBlastsItCountedOnceThenItIsReset) {
   for (int i = 0; i < 20; ++i)
     vehicle.CheckVehicleHealth(5);
   EXPECT_EQ(vehicle.health, 0);
-  EXPECT_FALSE(vehicle.isBlasted);
+  EXPECT_FALSE(vehicle.Blasted);
   EXPECT_EQ(Score(), before);
 
   vehicle.CheckVehicleHealth(5);
-  ASSERT_TRUE(vehicle.isBlasted);
+  ASSERT_TRUE(vehicle.Blasted);
   EXPECT_EQ(Score() - before, TargetManager::PointsFor(c.countedAs));
   EXPECT_TRUE(vehicle.Owner().CompareTag("Untagged"));
-  EXPECT_TRUE(vehicle.BlastParticle->ActiveSelf());
+  EXPECT_TRUE(vehicle.BlastParticles->ActiveSelf());
   EXPECT_FALSE(vehicle.navMeshAgent->Enabled());
   EXPECT_FALSE(vehicle._rigidbody->IsKinematic());
   EXPECT_TRUE(vehicle._rigidbody->UseGravity());
@@ -220,10 +218,10 @@ TEST_P(Vehicles, TheFirstHitAtZeroBlastsItCountedOnceThenItIsReset) {
   EXPECT_TRUE(vehicle.Owner().ActiveSelf());
   Seconds(0.2);
   EXPECT_FALSE(vehicle.Owner().ActiveSelf());
-  EXPECT_FALSE(vehicle.isBlasted);
+  EXPECT_FALSE(vehicle.Blasted);
   EXPECT_EQ(vehicle.health, 100);
   EXPECT_TRUE(vehicle.Owner().CompareTag(c.tag));
-  EXPECT_FALSE(vehicle.BlastParticle->ActiveSelf());
+  EXPECT_FALSE(vehicle.BlastParticles->ActiveSelf());
   EXPECT_TRUE(vehicle.navMeshAgent->Enabled());
   EXPECT_TRUE(vehicle._rigidbody->IsKinematic());
   EXPECT_FALSE(vehicle._rigidbody->UseGravity());
@@ -243,7 +241,7 @@ TEST_P(Vehicles, WithoutTheUpgradeEveryHitShowsTheNoticeAndHarmsNothing) {
     EXPECT_FALSE(notice.ActiveSelf());
   }
   EXPECT_EQ(vehicle.health, 100);
-  EXPECT_FALSE(vehicle.isBlasted);
+  EXPECT_FALSE(vehicle.Blasted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Vehicles, ::testing::ValuesIn(kVehicles),
@@ -283,17 +281,21 @@ TEST_F(Enemies, TheTankHidesItsHullAndTheFlyersStopTheirRotors) {
   auto& tank = static_cast<TankVehicle&>(MakeVehicle<TankVehicle>({60, 50, 60}));
   ArmedVehicle& choper = MakeVehicle<Choper>({90, 50, 60});
   ArmedVehicle& hover = MakeVehicle<HoverHelicopter>({120, 50, 60});
+  const bool tankAnimating = tank.Anim->Enabled();
   for (ArmedVehicle* vehicle : {static_cast<ArmedVehicle*>(&tank), &choper, &hover}) {
     vehicle->health = 0;
     vehicle->CheckVehicleHealth(5);
   }
   EXPECT_FALSE(tank.TankMesh->ActiveSelf());
-  EXPECT_TRUE(tank.Anim->Enabled());
+  EXPECT_EQ(tank.Anim->Enabled(), tankAnimating) << "the tank's blast leaves its animator be";
   EXPECT_FALSE(choper.Anim->Enabled());
   EXPECT_FALSE(hover.Anim->Enabled());
   Seconds(3.1);
   tank.Owner().SetActive(true);
   EXPECT_TRUE(tank.TankMesh->ActiveSelf());
+  Seconds(2);
+  ASSERT_FALSE(choper.Owner().ActiveSelf());
+  EXPECT_TRUE(choper.Anim->Enabled()) << "a reused helicopter's rotor turns again";
 }
 
 // ---- the giant ape ----
@@ -320,15 +322,15 @@ TEST_F(Enemies, TheApeFallsOnTheFourthThrowCountedOnceAndCanNoLongerBeGrabbed) {
     kong.UpdateKongHealth(30);
     EXPECT_FLOAT_EQ(bar.fillAmount, fill);
   }
-  EXPECT_EQ(kong.health, 0);
-  EXPECT_TRUE(kong.isDead);
+  EXPECT_EQ(kong.Health, 0);
+  EXPECT_TRUE(kong.IsDead());
   EXPECT_EQ(Score() - before, TargetManager::PointsFor(Kind::Kong));
   EXPECT_TRUE(object.GetComponent<Animator>()->GetBool("die"));
   EXPECT_FALSE(object.GetComponent<BoxCollider>()->Enabled());
   EXPECT_FALSE(object.GetComponent<CapsuleCollider>()->Enabled());
 
   kong.UpdateKongHealth(30);
-  EXPECT_EQ(kong.health, 0);
+  EXPECT_EQ(kong.Health, 0);
   EXPECT_FLOAT_EQ(bar.fillAmount, -0.2f);
   EXPECT_EQ(Score() - before, TargetManager::PointsFor(Kind::Kong));
 }

@@ -227,6 +227,19 @@ TEST_F(ObjectPoolerTest, AnExhaustedTagGrowsFromTheFirstItemOfThatTagThatMayGrow
   EXPECT_EQ(pool.pooledObjects.size(), 4u);
 }
 
+TEST_F(ObjectPoolerTest, AGrowingItemStopsAtItsCapAndTheNextItemOfTheTagTakesOver) {
+  Item capped{1, Plain("Shell"), true, "Bullet"};
+  capped.maxToPool = 3;
+  Item spare{0, Plain("Spare"), true, "Bullet"};
+  spare.maxToPool = 1;
+  ObjectPooler& pool = MakePool({capped, spare});
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(Use("Bullet")->Name(), "Shell");
+  EXPECT_EQ(Use("Bullet")->Name(), "Spare");
+  EXPECT_EQ(Use("Bullet"), nullptr) << "every item at its cap: the shot is skipped";
+  EXPECT_EQ(pool.pooledObjects.size(), 4u);
+}
+
 TEST_F(ObjectPoolerTest, ABulletDetachedByItsShooterIsStillPooledAndFreeOnceInactive) {
   ObjectPooler& pool = MakePool({{1, Plain("Shell"), false, "Bullet"}});
   GameObject* bullet = Use("Bullet");
