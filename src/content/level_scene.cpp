@@ -215,6 +215,9 @@ void BuildMissionPage(GameManagerHandler& run, UIHandler& pages, LevelTimeManage
   }
   panel.SurviveTextOnPage = Label(bg, "SurviveText", "", {0, 40}, {660, 60}, 36, kAccent);
   panel.SurviveTextOnPage->Owner().SetActive(false);
+  // Below the list, above Start: read before the run begins, when another dinosaur can still go.
+  panel.CannotHarmTextOnPage = Label(bg, "CannotHarm", "", {0, -150}, {660, 40}, 26, kStop);
+  panel.CannotHarmTextOnPage->Owner().SetActive(false);
   AddPageButton(page, "Start", "Start", {0, -220}, kGo, run,
                 [run = Ref<GameManagerHandler>(run), pages = Ref<UIHandler>(pages),
                  clock = Ref<LevelTimeManager>(clock)] {

@@ -11,6 +11,7 @@ void MissionPanal::OnCreate() {
   }
   SetShown(MissionTargetText, false);
   SetShown(SurviveText, false);
+  SetShown(CannotHarmTextOnPage, false);
 }
 
 void MissionPanal::OnDestroy() {

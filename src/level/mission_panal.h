@@ -1,6 +1,7 @@
 #pragma once
 // The widgets in which the missions are shown: an entry per target kind in the HUD and on the
-// mission page, the survival texts and the check marks. The target tracker writes them.
+// mission page, the survival texts, the check marks and the warning of targets the dinosaur
+// cannot harm. The target tracker writes them.
 
 #include <vector>
 
@@ -25,6 +26,8 @@ class MissionPanal : public Component {
   Ref<GameObject> MissionTargetText;
   Ref<Text> SurviveTextOnPage;
   Ref<GameObject> MissionPanalOnPage;
+  // On the mission page: the targets this dinosaur cannot harm; hidden when it can harm them all.
+  Ref<Text> CannotHarmTextOnPage;
 
   void OnCreate() override;
   void OnDestroy() override;

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 #include <string>
 
+#include "dinosaur/player_controller.h"
 #include "hostiles/hostile_fire.h"
 #include "level/game_manager_handler.h"
+#include "level/harm_rules.h"
 #include "level/level_time_manager.h"
 #include "level/mission_panal.h"
 #include "level/ui_handler.h"
@@ -93,6 +95,7 @@ void TargetManager::AddTargetDetails(TargetDetails target) {
   const Kind kind = target.targetType;
   if (FindTarget(kind)) return;
   allTargets.push_back(target);
+  UpdateCannotHarmLine();
   if (kind == LevelManagerHandler::Humans || kind == LevelManagerHandler::Vehicles ||
       kind == LevelManagerHandler::Kong) {
     UpdateTargetOnMissionPanal(target);
@@ -280,6 +283,18 @@ void TargetManager::UpdateTargetOnMissionPanal(const TargetDetails& target) {
                     k == LevelManagerHandler::Kong;
   SetText(At(panel->MissionTextOnPage, k),
           std::string(kill ? "Kill " : "Destroy ") + std::to_string(t - c) + name);
+}
+
+void TargetManager::UpdateCannotHarmLine() {
+  MissionPanal* panel = Panel();
+  if (!panel) return;
+  std::vector<Kind> kinds;
+  for (const TargetDetails& target : allTargets)
+    kinds.push_back(target.targetType);
+  const PlayerController* dino = PlayerController::Instance;
+  const std::string line = dino ? CannotHarmLine(AbilitiesOf(*dino), kinds) : std::string();
+  SetText(panel->CannotHarmTextOnPage, line);
+  SetShown(panel->CannotHarmTextOnPage, !line.empty());
 }
 
 }  // namespace Stompvale

@@ -82,6 +82,8 @@ class TargetManager : public Component {
   int PendingSpawns(LevelManagerHandler::TargetTypes kind) const;
   int PendingSpawns() const;
   void UpdateTargetOnMissionPanal(const TargetDetails& target);
+  // Names on the mission page the targets so far that the dinosaur playing cannot harm.
+  void UpdateCannotHarmLine();
   MissionPanal* Panel();
 
   std::vector<int> pendingSpawns_;  // by kind value

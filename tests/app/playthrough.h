@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -13,29 +15,38 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/files.h"
 #include "platform/headless/runner.h"
 #include "platform/headless/script.h"
+#include "platform/log.h"
 #include "platform/runtime.h"
+#include "support/temp_dir.h"
 
 namespace Stompvale {
 
 // It walks with W (S to back away), runs with Left Shift, turns by dragging a finger across the
 // middle of the screen, and taps the buttons on screen: Start on a mission page, Crush or Throw
-// when the HUD shows them, Continue when the tutorial is over. Walking up to a person is what
-// eats them; running at them it may jump, and the landing stomps them. It never uses a
-// designer's step: `kill` is taken out of the run's steps.
+// when the HUD shows them (Throw for the ape), Fire when its dinosaur carries a gun and an enemy
+// it can harm is in the sights, Continue when the tutorial is over. Walking up to a person or a
+// soldier is what eats them; running at people it may jump, and the landing stomps them. It never
+// uses a designer's step: `kill` is taken out of the run's steps.
 class Player {
  public:
   // What it saw happen, at the game time it saw it: a scene come up, a page open, a level won
-  // ("City_Theme won"), an action begin ("DinoEating", "DinoCrashing", "DinoThrowing").
+  // ("City_Theme won"), an action begin ("DinoEating", "DinoCrashing", "DinoThrowing", each
+  // also with the name of what it holds: "DinoEating Army"), an enemy fall or blast ("Armys
+  // fell", "Jeeps blasted"), the ape hurt and its health after ("Kong hurt", "Kong at 70").
   struct Sighting {
     std::string what;
     double at;
   };
 
-  explicit Player(GameHooks game) : hooks_(std::move(game)) {
+  // It goes for what the missions still ask for; given `only`, for those mission kinds alone.
+  explicit Player(GameHooks game, std::set<std::string> only = {})
+      : hooks_(std::move(game)), only_(std::move(only)) {
     hooks_.actions.erase("kill");
     for (const auto& [name, section] : hooks_.reportSections)
       eyes_[name] = section;
@@ -72,6 +83,10 @@ class Player {
   }
   // The missions of each theme scene as they stood when its level was won.
   const std::map<std::string, nlohmann::json>& MissionsAtTheEnd() const { return missions_; }
+  // Each fall of the dinosaur's health it saw, frame by frame.
+  const std::vector<double>& Hurts() const { return hurts_; }
+  // The lowest health the dinosaur had in a level.
+  std::optional<double> LowestHealth() const { return lowest_; }
 
  private:
   static constexpr int kFps = 60;
@@ -93,6 +108,10 @@ class Player {
   static constexpr double kPoliceRange = 20;
   static constexpr double kStompFrom = 7, kStompTo = 10;  // metres ahead to leap from
   static constexpr double kStompEverySeconds = 2;
+  static constexpr double kGunRange = 60;     // metres: where a shot still lands on a soldier
+  static constexpr double kGunCone = 8;       // degrees either side of the heading
+  static constexpr double kShotEvery = 0.25;  // seconds between taps on Fire
+  static constexpr double kFullHealth = 100;  // every enemy's, and the ape's
 
   struct Spot {
     double x, z;
@@ -121,9 +140,11 @@ class Player {
     if (!dino.is_object() || dino["isDead"] == true) return LetGoOfEverything();
     Glance(dino);
     CountTheDead();
-    if (TapActionButton() || Acting(dino)) return Stand();
+    WatchTheEnemies();
+    if (TapActionButton(dino) || Acting(dino)) return Stand();
     if (Stomp()) return;
     Steer();
+    Shoot(dino);
   }
 
   // Notes each civilian that falls dead ("Died"), by whatever killed them.
@@ -138,6 +159,38 @@ class Player {
     dead_ = dead;
   }
 
+  // Notes each enemy that falls ("Armys fell") or blasts ("Jeeps blasted") in sight, each hit
+  // that leaves a live soldier or vehicle weaker ("Armys hit"), and each fall of the ape's health
+  // ("Kong hurt", then "Kong at 70"). An eaten soldier goes from the jaws without lying dead: it is
+  // not seen to fall.
+  void WatchTheEnemies() {
+    const nlohmann::json hostiles = Look("hostiles");
+    if (!hostiles.is_object()) return;
+    std::map<std::string, int> counts;
+    for (const auto& enemy : hostiles["enemies"]) {
+      if (!enemy["kind"].is_string()) continue;
+      const std::string kind = enemy["kind"].get<std::string>();
+      if (enemy.value("dead", false)) counts[kind + " fell"]++;
+      if (enemy.value("blasted", false)) counts[kind + " blasted"]++;
+      if (!enemy.value("dead", false) && !enemy.value("blasted", false) &&
+          enemy["health"] < kFullHealth)
+        counts[kind + " hit"]++;
+    }
+    for (const auto& [what, count] : counts) {
+      for (int i = enemies_[what]; i < count; ++i)
+        seen_.push_back({what, now_});
+    }
+    enemies_ = std::move(counts);
+    const auto& ape = hostiles["Kong"];
+    if (!ape.is_object()) return;
+    const double health = ape["Health"].get<double>();
+    if (apeHealth_ && health < *apeHealth_) {
+      seen_.push_back({"Kong hurt", now_});
+      seen_.push_back({"Kong at " + std::to_string(int(std::lround(health))), now_});
+    }
+    apeHealth_ = health;
+  }
+
   // Running at one of the people it wants, it jumps a little short of them, so that it comes
   // down on them: the landing stomps whoever is round its feet.
   bool Stomp() {
@@ -145,9 +198,7 @@ class Player {
     if (now_ < nextStomp_ || !level_.is_object() || !Held("LeftShift") ||
         Look("profile")["IsHelpAvailable"] == true)
       return false;
-    bool wanted = false;
-    for (const auto& target : level_["targets"])
-      wanted |= target["kind"] == "Humans" && target["collectedCount"] < target["targetCount"];
+    const bool wanted = Wanted().contains("Humans");
     const nlohmann::json around = Look("population");
     if (!wanted || !around.is_object()) return false;
     bool ahead = false;
@@ -183,7 +234,11 @@ class Player {
     track_.clear();
     acting_.clear();
     nextStomp_ = 0;
+    nextShot_ = 0;
     dead_ = 0;
+    health_.reset();
+    enemies_.clear();
+    apeHealth_.reset();
   }
 
   // Taps what a page offers to go on; true while a page other than the HUD is up.
@@ -206,8 +261,13 @@ class Player {
   }
 
   // A car in reach shows the buttons: crushing is the quicker, throwing the tutorial's lesson.
-  bool TapActionButton() {
-    for (const char* action : {"Canvas/CrashButton", "Canvas/ThrowButton"}) {
+  // The ape is only hurt by being thrown.
+  bool TapActionButton(const nlohmann::json& dino) {
+    const bool ape = dino["inReach"].is_string() &&
+                     dino["inReach"].get<std::string>().find("Kong") != std::string::npos;
+    const auto order = ape ? std::vector<const char*>{"Canvas/ThrowButton"}
+                           : std::vector<const char*>{"Canvas/CrashButton", "Canvas/ThrowButton"};
+    for (const char* action : order) {
       if (buttons_.contains(action)) {
         Tap(action);
         return true;
@@ -225,7 +285,11 @@ class Player {
   void Glance(const nlohmann::json& dino) {
     for (const char* action : {"DinoEating", "DinoCrashing", "DinoThrowing"}) {
       const bool doing = dino[action] == true;
-      if (doing && !acting_.contains(action)) seen_.push_back({action, now_});
+      if (doing && !acting_.contains(action)) {
+        seen_.push_back({action, now_});
+        if (dino["inReach"].is_string())
+          seen_.push_back({std::string(action) + " " + NameOf(dino["inReach"]), now_});
+      }
       if (doing) {
         acting_.insert(action);
       } else {
@@ -234,6 +298,10 @@ class Player {
     }
     at_ = {dino["position"][0].get<double>(), dino["position"][2].get<double>()};
     heading_ = dino["heading"].get<double>();
+    const double health = dino["Health"].get<double>();
+    if (health_ && health < *health_) hurts_.push_back(*health_ - health);
+    health_ = health;
+    lowest_ = std::min(lowest_.value_or(health), health);
     if (Acting(dino) || !Held("W")) {
       track_.clear();
     } else {
@@ -242,6 +310,12 @@ class Player {
       while (track_.size() > 1 && now_ - track_[1].second >= kStuckSeconds)
         track_.erase(track_.begin());
     }
+  }
+
+  // The last part of an object's path: "Army" of "City_Theme/TargetManager/Army".
+  static std::string NameOf(const nlohmann::json& path) {
+    const std::string whole = path.get<std::string>();
+    return whole.substr(whole.find_last_of('/') + 1);
   }
 
   // While an action plays the player waits, finger lifted, the keys as they were.
@@ -311,16 +385,57 @@ class Player {
     drag_.reset();
   }
 
-  // The nearest of what the missions still ask for: people for Humans, officers for Armys, cars
-  // for Vehicles. Officers that are not asked for are kept away from: near one, the goal is a
-  // spot out of its range, and people near one are left alone.
+  // With a gun, it fires at the nearest enemy it is after when that one stands in its sights.
+  void Shoot(const nlohmann::json& dino) {
+    if (dino["WithGun"] != true || now_ < nextShot_ || !buttons_.contains("Canvas/ShootButton"))
+      return;
+    std::set<std::string> wanted = Wanted();
+    wanted.erase("Kong");  // no bullet hurts the ape
+    const std::optional<Spot> enemy = Nearest(Enemies(wanted), {});
+    if (!enemy || Distance(*enemy) > kGunRange ||
+        std::fabs(Off(heading_, Bearing(*enemy))) > kGunCone)
+      return;
+    Tap("Canvas/ShootButton");
+    seen_.push_back({"Shot", now_});
+    nextShot_ = now_ + kShotEvery;
+  }
+
+  // The mission kinds still short of their targets (of those it was told to go for).
+  std::set<std::string> Wanted() const {
+    std::set<std::string> wanted;
+    if (!level_.is_object()) return wanted;
+    for (const auto& target : level_["targets"]) {
+      const std::string kind = target["kind"].get<std::string>();
+      if (target["collectedCount"] < target["targetCount"] &&
+          (only_.empty() || only_.contains(kind)))
+        wanted.insert(kind);
+    }
+    return wanted;
+  }
+
+  // Where the live enemies of the `wanted` kinds are, the ape among them.
+  std::vector<Spot> Enemies(const std::set<std::string>& wanted) const {
+    std::vector<Spot> spots;
+    const nlohmann::json hostiles = Look("hostiles");
+    if (!hostiles.is_object()) return spots;
+    for (const auto& enemy : hostiles["enemies"]) {
+      if (enemy["kind"].is_string() && wanted.contains(enemy["kind"].get<std::string>()) &&
+          !enemy.value("dead", false) && !enemy.value("blasted", false))
+        spots.push_back(SpotOf(enemy));
+    }
+    const auto& ape = hostiles["Kong"];
+    if (wanted.contains("Kong") && ape.is_object() && ape["dead"] != true)
+      spots.push_back(SpotOf(ape));
+    return spots;
+  }
+
+  // The nearest of what the missions still ask for: people for Humans, officers and soldiers for
+  // Armys, cars for Vehicles, the enemies of their kinds, the ape. Officers that are not asked
+  // for are kept away from while no enemy is: near one, the goal is a spot out of its range, and
+  // people near one are left alone.
   std::optional<Spot> NearestGoal() const {
     if (!level_.is_object()) return std::nullopt;
-    std::set<std::string> wanted;
-    for (const auto& target : level_["targets"]) {
-      if (target["collectedCount"] < target["targetCount"])
-        wanted.insert(target["kind"].get<std::string>());
-    }
+    const std::set<std::string> wanted = Wanted();
     const nlohmann::json around = Look("population");
     if (!around.is_object()) return std::nullopt;
     std::vector<Spot> police;
@@ -328,7 +443,9 @@ class Player {
       if (person["police"] == true && person["isDead"] != true && !wanted.contains("Armys"))
         police.push_back(SpotOf(person));
     }
-    if (const auto danger = Nearest(police, {}); danger && Distance(*danger) < kPoliceRange)
+    // Going for enemies, it fights its way through whoever else shoots at it.
+    const std::optional<Spot> foe = Nearest(Enemies(wanted), {});
+    if (const auto danger = Nearest(police, {}); !foe && danger && Distance(*danger) < kPoliceRange)
       return Away(*danger);
     std::vector<Spot> goals;
     for (const auto& person : around["pedestrians"]) {
@@ -340,7 +457,9 @@ class Player {
       for (const auto& car : around["cars"])
         goals.push_back(SpotOf(car));
     }
-    return Nearest(goals, police);
+    const std::optional<Spot> other = Nearest(goals, police);
+    if (!foe || (other && Distance(*other) < Distance(*foe))) return other;
+    return foe;
   }
 
   static Spot SpotOf(const nlohmann::json& thing) {
@@ -408,6 +527,7 @@ class Player {
   }
 
   GameHooks hooks_;
+  std::set<std::string> only_;
   std::map<std::string, std::function<nlohmann::ordered_json()>> eyes_;
   const ScriptActions hands_ = BasicScriptActions();
   Engine* engine_ = nullptr;
@@ -427,7 +547,47 @@ class Player {
   std::vector<Shunned> shunned_;
   double backOffUntil_ = -1;
   double nextStomp_ = 0;
+  double nextShot_ = 0;
   int dead_ = 0;
+  std::optional<double> health_, lowest_;
+  std::vector<double> hurts_;
+  std::map<std::string, int> enemies_;
+  std::optional<double> apeHealth_;
 };
+
+inline nlohmann::json ReadJson(const std::filesystem::path& path) {
+  std::string text;
+  ReadTextFile(path, text, nullptr);
+  return nlohmann::json::parse(text, nullptr, false);
+}
+
+// Plays `seconds` of game with the player on the data dir, from start-up; the final report.
+inline nlohmann::json Play(Player& player, const std::filesystem::path& dataDir, double seconds) {
+  const TempDir files;
+  std::ofstream(files / "play.json") << Player::Script(seconds);
+  HeadlessOptions options;
+  options.dataDir = dataDir;
+  options.seconds = seconds;
+  options.script = files / "play.json";
+  options.report = files / "report.json";
+  EXPECT_EQ(RunHeadless(options, player.Hooks()), 0);
+  Log::SetEcho(true);
+  return ReadJson(files / "report.json");
+}
+
+inline std::string Seen(const Player& player) {
+  std::string seen;
+  for (const Player::Sighting& s : player.Seen())
+    seen += s.what + " at " + std::to_string(s.at) + "\n";
+  return seen;
+}
+
+// The count of the mission of `kind` among `missions`, or -1 when there is none.
+inline int Collected(const nlohmann::json& missions, const std::string& kind) {
+  for (const auto& m : missions) {
+    if (m["kind"] == kind) return m["collectedCount"].get<int>();
+  }
+  return -1;
+}
 
 }  // namespace Stompvale

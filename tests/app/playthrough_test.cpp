@@ -6,52 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "app/app.h"
 #include "app/playthrough.h"
 #include "content/scenes.h"
-#include "platform/files.h"
-#include "platform/log.h"
 #include "support/temp_dir.h"
 
 namespace Stompvale {
 namespace {
-
-nlohmann::json ReadJson(const std::filesystem::path& path) {
-  std::string text;
-  ReadTextFile(path, text, nullptr);
-  return nlohmann::json::parse(text, nullptr, false);
-}
-
-// Plays `seconds` of game with the player on the data dir, from start-up; the final report.
-nlohmann::json Play(Player& player, const std::filesystem::path& dataDir, double seconds) {
-  const TempDir files;
-  std::ofstream(files / "play.json") << Player::Script(seconds);
-  HeadlessOptions options;
-  options.dataDir = dataDir;
-  options.seconds = seconds;
-  options.script = files / "play.json";
-  options.report = files / "report.json";
-  EXPECT_EQ(RunHeadless(options, player.Hooks()), 0);
-  Log::SetEcho(true);
-  return ReadJson(files / "report.json");
-}
-
-std::string Seen(const Player& player) {
-  std::string seen;
-  for (const Player::Sighting& s : player.Seen())
-    seen += s.what + " at " + std::to_string(s.at) + "\n";
-  return seen;
-}
-
-// The count of the mission of `kind` among `missions`, or -1 when there is none.
-int Collected(const nlohmann::json& missions, const std::string& kind) {
-  for (const auto& m : missions) {
-    if (m["kind"] == kind) return m["collectedCount"].get<int>();
-  }
-  return -1;
-}
 
 TEST(Playthrough, ANewPlayerWinsBothTutorialLevelsByWalkingThrowingCrushingAndEating) {
   const TempDir dir;                        // a new save: nothing in the data dir

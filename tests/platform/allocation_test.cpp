@@ -2,6 +2,7 @@
 // in and out of use and a running level all reuse their memory. A counting global allocator
 // checks it exactly.
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "dinosaur/player_controller.h"
+#include "hostiles/armed_vehicles.h"
+#include "hostiles/army.h"
 #include "hostiles/bullet.h"
 #include "hostiles/object_pools.h"
 #include "level/level_fixture.h"
@@ -219,6 +222,49 @@ TEST_F(LevelAllocationTest, ARunningLevelAllocatesNothing) {
   for (const auto& person : AI::GameAIHandler::Instance->allAIHumans)
     running += person->Owner().ActiveInHierarchy() && !person->isWalking ? 1 : 0;
   EXPECT_GE(running, 1) << "people ran from the dinosaur";
+}
+
+// The latest shot of any spawned soldier or armed vehicle, in game time, and how many of each
+// are out fighting.
+struct Fighting {
+  float lastShot = 0;
+  int soldiers = 0, vehicles = 0;
+};
+Fighting EnemiesFighting() {
+  Fighting seen;
+  for (const auto& pool : TargetManager::Instance->AllAIPrefabs) {
+    for (const Ref<GameObject>& enemy : pool) {
+      if (!enemy || !enemy->ActiveInHierarchy()) continue;
+      if (const Army* soldier = enemy->GetComponent<Army>()) {
+        seen.lastShot = std::max(seen.lastShot, soldier->lastShot);
+        ++seen.soldiers;
+      } else if (const ArmedVehicle* vehicle = enemy->GetComponent<ArmedVehicle>()) {
+        seen.lastShot = std::max(seen.lastShot, vehicle->lastShot);
+        ++seen.vehicles;
+      }
+    }
+  }
+  return seen;
+}
+
+// Soldiers, jeeps and tanks spawned, marching and driving on the dinosaur and firing at it, their
+// bullets flying and landing: the pools and the crowd have grown in the warm-up.
+TEST_F(LevelAllocationTest, SoldiersFiringAndVehiclesChasingAllocateNothing) {
+#ifndef STOMPVALE_COUNT_ALLOCATIONS
+  GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+#endif
+  Play(19);
+  StartRun();
+  // It stands and takes the fire: a death would open the revive page mid-count.
+  PlayerController::Instance->Health = 1e6f;
+  Seconds(10);
+  const Fighting before = EnemiesFighting();
+  ASSERT_GT(before.soldiers, 0);
+  ASSERT_GT(before.vehicles, 0);
+  const float health = PlayerController::Instance->Health;
+  EXPECT_EQ(AllocationsIn(*engine, 360), 0);
+  EXPECT_GT(EnemiesFighting().lastShot, before.lastShot) << "no enemy fired while counted";
+  EXPECT_LT(PlayerController::Instance->Health, health) << "no shot reached the dinosaur";
 }
 
 // The window's half of a frame: the world with its shadows and the HUD, drawn as the dinosaur
