@@ -318,14 +318,6 @@ std::shared_ptr<const AnimatorController> SoldierController() {
   return controller;
 }
 
-GameObject& Limb(Transform& model, const char* name, Vector3 joint, float length, float thickness,
-                 Color colour) {
-  GameObject& pivot = Pivot(model, name, joint);
-  ModelPart(pivot.Tf(), "Mesh", Primitive::Capsule, {0, -length / 2, 0},
-            {thickness, length / 2, thickness}, colour);
-  return pivot;
-}
-
 void SoldierBody(Transform& model, const SoldierLook& s) {
   ModelPart(model, "Torso", Primitive::Cube, {0, 1.2f, 0}, {0.48f, 0.62f, 0.3f}, s.uniform);
   ModelPart(model, "Vest", Primitive::Cube, {0, 1.22f, 0.02f}, {0.5f, 0.4f, 0.32f}, s.helmet);
@@ -422,6 +414,20 @@ void BuildSoldier(GameObject& root, const SoldierLook& s) {
 
 // ---- the jeep ----
 
+// Two barrels side by side on `mount`, each with its muzzle flash 1.7 units out.
+struct TwinGunLook {
+  float apart, start, length, width, flash;  // half the spacing, where the barrels begin
+};
+void TwinGuns(std::vector<Ref<GameObject>>& guns, std::vector<Ref<GameObject>>& flashes,
+              Transform& mount, const TwinGunLook& g, Color colour) {
+  for (int i = 0; i < 2; ++i) {
+    const float x = i ? g.apart : -g.apart;
+    guns.push_back(
+        Barrel(mount, "Gun" + std::to_string(i), {x, 0, g.start}, g.length, g.width, colour));
+    flashes.push_back(MuzzleFlash(mount, "MuzzleFlash" + std::to_string(i), {x, 0, 1.7f}, g.flash));
+  }
+}
+
 // The gunner's mount on the rear bed: a ring that turns, a cradle that recoils, twin guns.
 void JeepGun(JeepVehicle& jeep, Transform& root, const VehicleLook& v) {
   GameObject& base = Pivot(root, "TurretBase", {0, v.height + 0.35f, -v.length * 0.2f});
@@ -429,13 +435,8 @@ void JeepGun(JeepVehicle& jeep, Transform& root, const VehicleLook& v) {
   GameObject& turret = Pivot(base.Tf(), "Turret", {0, 0.35f, 0});
   ModelPart(turret.Tf(), "Shield", Primitive::Cube, {0, 0.1f, 0.25f}, {0.9f, 0.5f, 0.06f}, v.trim);
   GameObject& cradle = Pivot(turret.Tf(), "Cradle", Vector3::zero);
-  for (int i = 0; i < 2; ++i) {
-    const float x = i ? 0.16f : -0.16f;
-    jeep.GunTransforms.push_back(
-        Barrel(cradle.Tf(), "Gun" + std::to_string(i), {x, 0, 0.3f}, 1.3f, 0.1f, v.gun));
-    jeep.MuzzelFlashs.push_back(
-        MuzzleFlash(cradle.Tf(), "MuzzleFlash" + std::to_string(i), {x, 0, 1.7f}, 0.9f));
-  }
+  TwinGuns(jeep.GunTransforms, jeep.MuzzelFlashs, cradle.Tf(), {0.16f, 0.3f, 1.3f, 0.1f, 0.9f},
+           v.gun);
   jeep.TurretBase = base;
   jeep.Turret = turret;
   jeep.gunAudioSource = Sound(turret, v.gunfire, v.gunPitch);
@@ -560,13 +561,8 @@ void ChinGun(Choper& heli, Transform& body, const VehicleLook& v) {
   GameObject& base = Pivot(body, "TurretBase", {0, -1.1f, v.length * 0.3f});
   ModelPart(base.Tf(), "Mount", Primitive::Sphere, Vector3::zero, {0.7f, 0.5f, 0.7f}, v.trim);
   GameObject& turret = Pivot(base.Tf(), "Turret", {0, -0.25f, 0});
-  for (int i = 0; i < 2; ++i) {
-    const float x = i ? 0.2f : -0.2f;
-    heli.GunTransforms.push_back(
-        Barrel(turret.Tf(), "Gun" + std::to_string(i), {x, 0, 0.2f}, 1.4f, 0.14f, v.gun));
-    heli.MuzzelFlashs.push_back(
-        MuzzleFlash(turret.Tf(), "MuzzleFlash" + std::to_string(i), {x, 0, 1.7f}, 1.2f));
-  }
+  TwinGuns(heli.GunTransforms, heli.MuzzelFlashs, turret.Tf(), {0.2f, 0.2f, 1.4f, 0.14f, 1.2f},
+           v.gun);
   heli.TurretBase = base;
   heli.Turret = turret;
   heli.GunAudioSource = Sound(turret, v.gunfire, v.gunPitch);

@@ -14,4 +14,13 @@ GameObject& ModelPart(Transform& parent, const std::string& name, Primitive mesh
   return part;
 }
 
+GameObject& Limb(Transform& model, const char* name, Vector3 joint, float length, float thickness,
+                 Color colour) {
+  GameObject& pivot = CreateObject(name, &model);
+  pivot.Tf().SetLocalPosition(joint);
+  ModelPart(pivot.Tf(), "Mesh", Primitive::Capsule, {0, -length / 2, 0},
+            {thickness, length / 2, thickness}, colour);
+  return pivot;
+}
+
 }  // namespace Stompvale

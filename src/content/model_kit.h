@@ -14,4 +14,9 @@ GameObject& ModelPart(Transform& parent, const std::string& name, Primitive mesh
                       Vector3 localPosition, Vector3 localScale, Color color,
                       Vector3 localEuler = Vector3::zero);
 
+// A limb of a figure: a pivot named `name` at the joint, with a capsule `length` long hanging
+// down from it. Animation turns the pivot.
+GameObject& Limb(Transform& model, const char* name, Vector3 joint, float length, float thickness,
+                 Color colour);
+
 }  // namespace Stompvale

@@ -212,15 +212,6 @@ std::shared_ptr<const AnimatorController> PersonController() {
 // ---- the model ----
 
 // A limb hangs from a pivot at its joint, so the clips swing it about the shoulder or hip.
-GameObject& Limb(Transform& model, const char* name, Vector3 joint, float length, float thickness,
-                 Color colour) {
-  GameObject& pivot = CreateObject(name, &model);
-  pivot.Tf().SetLocalPosition(joint);
-  ModelPart(pivot.Tf(), "Mesh", Primitive::Capsule, {0, -length / 2, 0},
-            {thickness, length / 2, thickness}, colour);
-  return pivot;
-}
-
 void BuildBody(Transform& model, const PersonLook& p) {
   ModelPart(model, "Torso", Primitive::Cube, {0, 1.2f, 0}, {0.44f, 0.6f, 0.26f}, p.shirt);
   ModelPart(model, "Hips", Primitive::Cube, {0, 0.88f, 0}, {0.4f, 0.14f, 0.24f}, p.trousers);
