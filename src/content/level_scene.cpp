@@ -364,7 +364,9 @@ void BuildCameras(GameManagerHandler& run) {
   // High enough that the lower half of each mode's aim looks down onto the street ahead.
   rig.height = 20;
   rig.targetLookAtOffset = {0, 7, 6};
-  rig.MinRot = 7;
+  // A gun's lowest aim meets the street about 13 m ahead: soldiers stop to fire at 20 m, and
+  // the sights have to reach them there.
+  rig.MinRot = 4;
   rig.MaxRot = 18;
   GameObject& aim = CreateObject("GunAimPoint", &follow.Tf());
   aim.Tf().SetLocalPosition({0, 0, 60});

@@ -20,12 +20,19 @@ namespace {
 // Opens a chosen level once the services have started and the save is loaded, the way the
 // dinosaur selection does: the choice goes into the profile, the loading scene loads its theme.
 class LevelLauncher : public Component {
+  static constexpr int kTutorialLevels = 2;
+
  public:
   LaunchLevel launch;
 
   void OnStart() override {
     GlobalVaribales* profile = GlobalVaribales::Instance;
     if (!profile) return;
+    // A level past the tutorial's two is asked for by someone who has no lessons to take: on a
+    // new save the tutorial counts as done, as it must be before a player can reach that level.
+    GameDataHandler* data = GameDataHandler::Instance;
+    if (launch.level > kTutorialLevels && profile->IsHelpAvailable() && data && data->GameData)
+      data->GameData->HelpValue = 1;
     // -1: where the player left off, the furthest opened level with the last dinosaur.
     OpenLevel(launch.level > 0 ? launch.level : FurthestLevel(),
               launch.dino > 0 ? launch.dino : std::clamp(profile->LastSelectedDino(), 1, 9));

@@ -17,9 +17,6 @@ namespace {
 constexpr float kManualShotRange = 150;
 constexpr float kDragDegreesPerPixel = 0.1f;
 constexpr float kAimPerPixel = 1.25f;
-// How many of the dinosaur's own colliders the sights may look past on their way out.
-constexpr int kOwnCollidersToSkip = 4;
-constexpr float kPastOwnCollider = 0.01f;
 
 struct ModeRow {
   float distance, minRot, maxRot, fieldOfView;
@@ -27,9 +24,10 @@ struct ModeRow {
 constexpr ModeRow kNormalMode{20, 7, 18, 40};
 constexpr ModeRow kShootMode{2, 10, 14, 28};
 
+// Soldiers too: a bullet hurts them as it does the rest.
 bool IsShotTarget(const GameObject& o) {
-  return o.CompareTag("CityAI") || o.CompareTag("Tank") || o.CompareTag("Jeep") ||
-         o.CompareTag("Choper") || o.CompareTag("Hover");
+  return o.CompareTag("CityAI") || o.CompareTag("AIArmy") || o.CompareTag("Tank") ||
+         o.CompareTag("Jeep") || o.CompareTag("Choper") || o.CompareTag("Hover");
 }
 }  // namespace
 
@@ -53,26 +51,18 @@ void CameraControlHandler::ChangeCameraMode() {
   if (Cam) Cam->fieldOfView = row.fieldOfView;
 }
 
-bool CameraControlHandler::CastAimRay(float maxDistance) {
-  if (!Cam) return false;
-  ray = Cam->ViewportPointToRay(RayVector);
+bool CameraControlHandler::Sights(float maxDistance, Ray& through, RaycastHit& hit) const {
+  const Camera* cam = Cam.Get();
+  if (!cam) return false;
+  through = cam->ViewportPointToRay(RayVector);
   // The sights look past the dinosaur's own body: a shot at the back of its head hurts nobody.
   const GameObject* self = target.Get();
-  Vector3 from = ray.origin;
-  float left = maxDistance;
-  for (int skipped = 0; skipped <= kOwnCollidersToSkip; ++skipped) {
-    if (!Physics::Raycast(from, ray.direction, _hit, left)) return false;
-    const GameObject* struck = _hit.Object();
-    if (!self || !struck || !struck->Tf().IsChildOf(self->Tf())) {
-      _hit.distance = Vector3::Distance(_hit.point, ray.origin);
-      return true;
-    }
-    const float step = _hit.distance + kPastOwnCollider;
-    from = from + ray.direction.Normalized() * step;
-    left -= step;
-    if (!(left > 0)) return false;
-  }
-  return false;
+  if (!self) return Physics::Raycast(through, hit, maxDistance);
+  return Physics::RaycastPast(self->Tf(), through.origin, through.direction, hit, maxDistance);
+}
+
+bool CameraControlHandler::CastAimRay(float maxDistance) {
+  return Sights(maxDistance, ray, _hit);
 }
 
 void CameraControlHandler::ManualShootButton() {

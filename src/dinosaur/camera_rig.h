@@ -49,6 +49,9 @@ class CameraControlHandler : public Component {
 
   void ChangeCameraMode();
   void ManualShootButton();
+  // What lies under the sights within `maxDistance`, past the dinosaur's own body: false when
+  // nothing does. Changes nothing.
+  bool Sights(float maxDistance, Ray& through, RaycastHit& hit) const;
 
   void OnCreate() override;
   void OnFrame() override;

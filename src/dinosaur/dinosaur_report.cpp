@@ -1,8 +1,24 @@
 #include "dinosaur/dinosaur_report.h"
 
+#include "dinosaur/camera_rig.h"
 #include "dinosaur/player_controller.h"
 
 namespace Stompvale {
+
+namespace {
+// Where the crosshair of a dinosaur with a gun rests, and on what: null without a gun, or when
+// the sights are on the sky.
+nlohmann::ordered_json SightsReport(const PlayerController& dino) {
+  const CameraControlHandler* rig = CameraControlHandler::Instance;
+  Ray through;
+  RaycastHit hit;
+  if (!dino.WithGun || !rig || !rig->Sights(Physics::kInfinity, through, hit)) return nullptr;
+  const GameObject* on = hit.Object();
+  return {{"point", {hit.point.x, hit.point.y, hit.point.z}},
+          {"distance", hit.distance},
+          {"on", on ? nlohmann::ordered_json(on->Path()) : nullptr}};
+}
+}  // namespace
 
 nlohmann::ordered_json DinosaurReport() {
   const PlayerController* dino = PlayerController::Instance;
@@ -20,7 +36,8 @@ nlohmann::ordered_json DinosaurReport() {
           {"DinoCrashing", dino->DinoCrashing},
           {"DinoThrowing", dino->DinoThrowing},
           {"isDead", dino->isDead},
-          {"inReach", inReach ? nlohmann::ordered_json(inReach->Path()) : nullptr}};
+          {"inReach", inReach ? nlohmann::ordered_json(inReach->Path()) : nullptr},
+          {"sights", SightsReport(*dino)}};
 }
 
 }  // namespace Stompvale

@@ -1,6 +1,6 @@
 #pragma once
 // The dinosaur as the automation report shows it: where it is and faces, its health, its action
-// flags and what is in its reach.
+// flags, what is in its reach and what its gun's sights rest on.
 
 #include <nlohmann/json.hpp>
 

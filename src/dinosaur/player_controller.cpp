@@ -331,8 +331,9 @@ void PlayerController::ResetEat() {
     if (zone && zone->_rigidbody) zone->_rigidbody->SetConstraints(FreezeRotation);
   } else if (Army* soldier = _Army.Get()) {
     if (prey) Detach(*prey);
-    soldier->DestroyThis();
+    // Gone from the living before it is counted, so its place is free for a replacement.
     if (prey) prey->SetActive(false);
+    soldier->DestroyThis();
   }
   LetGoOfHeld();
   AIscriptRef = nullptr;

@@ -95,6 +95,7 @@ void ArmedVehicle::OnStart() {
 void ArmedVehicle::GetCurrentPlayerTransform() {
   const GameManagerHandler* run = GameManagerHandler::Instance;
   if (run && run->CurrentPlayer) Player = &run->CurrentPlayer->Owner();
+  playerBody_ = Player ? Hostiles::DinosaurBody(*Player) : nullptr;
 }
 
 NavMeshAgent* ArmedVehicle::Agent() {
@@ -120,10 +121,16 @@ void ArmedVehicle::OnAfterFrame() {
   firing_ = false;
   if (!CanAct()) return;
   NavMeshAgent& agent = *navMeshAgent;
-  PlayerLookAtPosition = Player->Tf().Position() + kAimAbove;
+  PlayerLookAtPosition = Hostiles::AimPoint(*Player, playerBody_.Get(), kAimAbove);
   // Steered first: an agent that has no path yet reads 0 to go, which is no reason to fire.
   NavmeshMovement();
-  const bool inRange = agent.RemainingDistance() <= agent.stoppingDistance;
+  const bool near = agent.RemainingDistance() <= NavmeshAgentStoppingDistance;
+  // With a building in the way it drives on round it until it has the dinosaur in sight.
+  const Transform& gun = Turret ? Turret->Tf() : Tf();
+  const bool clear =
+      !near || Hostiles::ClearLineOfFire(Owner(), gun.Position(), PlayerLookAtPosition, *Player);
+  agent.stoppingDistance = clear ? NavmeshAgentStoppingDistance : Hostiles::kCloseInDistance;
+  const bool inRange = near && clear;
   firing_ = inRange;
   Aim(inRange);
   if (inRange) {
@@ -146,7 +153,8 @@ void ArmedVehicle::NavmeshMovement() {
 void ArmedVehicle::ShootPlayer() {
   const Transform& aim = Turret ? Turret->Tf() : Tf();
   const Vector3 start = MuzzlePosition();
-  if (!Hostiles::FireEnemyBullet("Bullet", start, aim, RulesFor(kind_).bulletDamage, hit)) return;
+  if (!Hostiles::FireEnemyBullet(Owner(), "Bullet", start, aim, RulesFor(kind_).bulletDamage, hit))
+    return;
   AudioSource* gunfire = GunSource();
   if (!gunfire) return;
   gunfire->Play();

@@ -36,8 +36,9 @@ class ArmedVehicle : public Component {
   float NavmeshAgentStoppingDistance;  // also the firing range
   float NavmeshAgentRadius;
   float NavmeshAgentSpeed;
-  Vector3 PlayerLookAtPosition;  // the dinosaur's position + (0, 5, 0)
-  RaycastHit hit;                // the last aiming ray
+  // The middle of the dinosaur's body; its position + (0, 5, 0) when it has no hit box.
+  Vector3 PlayerLookAtPosition;
+  RaycastHit hit;  // the last aiming ray
 
   STOMPVALE_NAMED_CALLS(STOMPVALE_CALL(ArmedVehicle, ResetVehicle),
                         STOMPVALE_CALL(ArmedVehicle, GetCurrentPlayerTransform))
@@ -102,6 +103,7 @@ class ArmedVehicle : public Component {
   LevelManagerHandler::TargetTypes kind_;
   const char* tag_;
   std::vector<Ref<GameObject>> taggedParts_;  // below the root, carrying the live tag
+  Ref<GameObject> playerBody_;                // the dinosaur's hit box, aimed at
   bool agentMissingLogged_ = false;
   bool firing_ = false;
 };

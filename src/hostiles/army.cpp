@@ -87,7 +87,13 @@ void Army::OnFrame() {
   }
   // Steered first: an agent that has no path yet reads 0 to go, which is no reason to shoot.
   NavmeshMovement();
-  shootPlayer = agent.RemainingDistance() < agent.stoppingDistance;
+  const bool near = agent.RemainingDistance() < NavmeshAgentStoppingDistance;
+  // With a wall in the way it walks on round it until it has the dinosaur in sight.
+  const bool clear = !near || !GunTransform ||
+                     Hostiles::ClearLineOfFire(Owner(), GunTransform->Tf().Position(),
+                                               Player->Tf().Position() + offset, *Player);
+  agent.stoppingDistance = clear ? NavmeshAgentStoppingDistance : Hostiles::kCloseInDistance;
+  shootPlayer = near && clear;
   if (animator) animator->SetTrigger(shootPlayer ? "Shooting" : "Moving");
   const float now = float(Time::GameTime());
   if (shootPlayer && now > lastShot + fireRate && Hostiles::FightIsOn()) {
@@ -104,11 +110,14 @@ void Army::NavmeshMovement() {
   if ((dino - Tf().Position()).SqrMagnitude() > 0) Tf().LookAt(dino);
 }
 
-void Army::Shoot(Vector3 /*targetPos*/) {
-  // The rifle points at the dinosaur through the look-at and the hands, not through the target.
+void Army::Shoot(Vector3 targetPos) {
+  // The rifle is shouldered and levelled at the aim point as the shot goes off, whatever the
+  // stance left it pointing at.
   if (!GunTransform) return;
-  const Transform& muzzle = GunTransform->Tf();
-  if (!Hostiles::FireEnemyBullet("HumanBullet", muzzle.Position(), muzzle, kBulletDamage, hit))
+  Transform& muzzle = GunTransform->Tf();
+  if ((targetPos - muzzle.Position()).SqrMagnitude() > 0) muzzle.LookAt(targetPos);
+  if (!Hostiles::FireEnemyBullet(Owner(), "HumanBullet", muzzle.Position(), muzzle, kBulletDamage,
+                                 hit))
     return;
   if (AudioSource* gunshot = audioSource.Get()) gunshot->Play();
   if (auto* flash = GunTransform->GetComponent<ParticleEffect>()) flash->Play();

@@ -40,8 +40,36 @@ NavMeshAgent* CheckedAgent(const Ref<NavMeshAgent>& agent, const GameObject& ene
   return nullptr;
 }
 
-GameObject* FireEnemyBullet(std::string_view poolTag, Vector3 start, const Transform& aim,
-                            float damage, RaycastHit& hit) {
+GameObject* DinosaurBody(const GameObject& dino) {
+  Transform* body = dino.Tf().Find("Model/pCube1");
+  return body ? &body->Owner() : nullptr;
+}
+
+Vector3 AimPoint(const GameObject& dino, const GameObject* body, Vector3 above) {
+  return body ? body->Tf().Position() : dino.Tf().Position() + above;
+}
+
+bool ClearLineOfFire(const GameObject& shooter, Vector3 from, Vector3 to, const GameObject& dino) {
+  // Only the scenery stands in the way for good: a car or a soldier moves on, or is blown away,
+  // and what is behind it still counts.
+  constexpr int kMovingThingsToLookPast = 4;
+  constexpr float kPast = 0.05f;
+  Vector3 start = from;
+  for (int looked = 0; looked <= kMovingThingsToLookPast; ++looked) {
+    const Vector3 way = to - start;
+    const float length = way.Magnitude();
+    RaycastHit hit;
+    if (!(length > 0) || !Physics::RaycastPast(shooter.Tf(), start, way, hit, length)) return true;
+    const GameObject* struck = hit.Object();
+    if (!struck || struck->Tf().IsChildOf(dino.Tf())) return true;
+    if (!hit.AttachedRigidBody()) return false;
+    start = hit.point + way / length * kPast;
+  }
+  return true;
+}
+
+GameObject* FireEnemyBullet(const GameObject& shooter, std::string_view poolTag, Vector3 start,
+                            const Transform& aim, float damage, RaycastHit& hit) {
   Pooling::ObjectPooler* pool = Pooling::ObjectPooler::Instance;
   GameObject* shot = pool ? pool->GetPooledObject(poolTag) : nullptr;
   if (!shot) return nullptr;
@@ -49,7 +77,7 @@ GameObject* FireEnemyBullet(std::string_view poolTag, Vector3 start, const Trans
   shot->Tf().SetPosition(start);
   shot->Tf().SetParent(nullptr);
   Bullet* bullet = shot->GetComponent<Bullet>();
-  const bool struck = Physics::Raycast(aim.Position(), aim.Forward(), hit);
+  const bool struck = Physics::RaycastPast(shooter.Tf(), aim.Position(), aim.Forward(), hit);
   if (!struck) hit = RaycastHit{};
   const Vector3 destination = struck ? hit.point : aim.Position() + aim.Forward() * kMissRange;
   if ((destination - start).SqrMagnitude() > 0) shot->Tf().LookAt(destination);

@@ -14,8 +14,9 @@ namespace {
 constexpr float kAttackDistance = 16;
 constexpr float kRushFloor = 14;        // a rush never closes nearer than this
 constexpr float kRushRate = 10;         // of the gap per second, eased
-constexpr float kLandedSpeed = 1;       // a thrown ape slower than this has come down
+constexpr float kLandedSpeed = 1;       // a thrown ape that flew and is now slower has come down
 constexpr double kLongestFlight = 2.5;  // one that never settles (in the sea) rushes anyway
+constexpr float kOnGround = 2;          // metres from the walkable ground it may stand
 constexpr float kAttackDamage = 5;
 constexpr const char* kDinosaurBody = "pCube1";
 }  // namespace
@@ -36,10 +37,30 @@ void Kong_COntroller::OnDestroy() {
   if (insto == this) insto = nullptr;
 }
 
-bool Kong_COntroller::Landed() const {
+bool Kong_COntroller::Landed() {
   if (Time::GameTime() - thrownAt_ >= kLongestFlight) return true;
   const RigidBody* body = GetComponent<RigidBody>();
-  return !body || (!body->IsKinematic() && body->Velocity().Magnitude() < kLandedSpeed);
+  if (!body) return true;
+  // Let go, it is still for a moment before the throw's push reaches it: that is no landing.
+  const float speed = body->Velocity().Magnitude();
+  if (speed >= kLandedSpeed) flew_ = true;
+  return flew_ && !body->IsKinematic() && speed < kLandedSpeed;
+}
+
+void Kong_COntroller::Settle() {
+  // Thrown free of every constraint it would roll on and on: it gets up where it came down.
+  if (RigidBody* body = GetComponent<RigidBody>()) {
+    body->SetVelocity(Vector3::zero);
+    body->SetAngularVelocity(Vector3::zero);
+    body->SetConstraints(FreezeRotation);
+  }
+  Tf().SetRotation(Quaternion::Euler({0, Tf().EulerAngles().y, 0}));
+  // Come down where the dinosaur can't follow (in the sea, on a roof), it climbs back to the
+  // nearest ground it can.
+  NavMeshHit ground;
+  if (!NavMesh::SamplePosition(Tf().Position(), ground, kOnGround) &&
+      NavMesh::SamplePosition(Tf().Position(), ground, Hostiles::kPlacementRadius))
+    Tf().SetPosition(ground.position);
 }
 
 void Kong_COntroller::OnFrame() {
@@ -50,8 +71,12 @@ void Kong_COntroller::OnFrame() {
   if ((target - Tf().Position()).SqrMagnitude() > 0) Tf().LookAt(target);
   if (isKongThrow && !rushing_) {
     // In flight it is still near the jaws that threw it: the rush waits for it to come down.
-    if (thrownAt_ < 0) thrownAt_ = Time::GameTime();
+    if (thrownAt_ < 0) {
+      thrownAt_ = Time::GameTime();
+      flew_ = false;
+    }
     if (!Landed()) return;
+    Settle();
     rushing_ = true;
   }
   const float distance = Vector3::Distance(target, Tf().Position());

@@ -36,11 +36,14 @@ class Kong_COntroller : public Stompvale::Component {
   void OnDestroy() override;
 
  private:
-  bool Landed() const;
+  // Come down from a throw: it has flown and slowed, or been up long enough.
+  bool Landed();
+  void Settle();
   void EndRush();
   bool dead_ = false;
   bool rushing_ = false;  // thrown and come down: closing on the dinosaur
   double thrownAt_ = -1;  // game time the throw was first seen, while still in flight
+  bool flew_ = false;     // seen moving since the throw
 };
 
 // The ape's attack volume: each entry of the dinosaur's body collider costs it 5 health.

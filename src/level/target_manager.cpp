@@ -1,6 +1,8 @@
 #include "level/target_manager.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <string>
 
 #include "dinosaur/player_controller.h"
@@ -152,7 +154,7 @@ Routine TargetManager::SpawnAI(int kind, float delay) {
       enemy->Tf().SetPosition(point->Tf().Position());
   }
   enemy->SetActive(true);
-  if (TargetDetails* target = FindTarget(Kind(kind))) ++target->activeCount;
+  if (TargetDetails* target = FindTarget(Kind(kind))) target->activeCount = LiveAICount(kind);
 }
 
 GameObject* TargetManager::InstantiateAIPrefabs(int kind) {
@@ -172,14 +174,18 @@ GameObject* TargetManager::InstantiateAIPrefabs(int kind) {
   return &enemy;
 }
 
+int TargetManager::LiveAICount(int kind) const {
+  if (kind < 0 || std::size_t(kind) >= AllAIPrefabs.size()) return 0;
+  // The dead and the wrecks still in the scene hold no place of the living.
+  return int(std::count_if(
+      AllAIPrefabs[std::size_t(kind)].begin(), AllAIPrefabs[std::size_t(kind)].end(),
+      [](const Ref<GameObject>& enemy) { return enemy && Hostiles::IsLive(*enemy); }));
+}
+
 int TargetManager::ActiveAICount() {
   int count = 0;
-  for (const auto& pool : AllAIPrefabs) {
-    for (const Ref<GameObject>& enemy : pool) {
-      // The dead and the wrecks still in the scene hold no place of the living.
-      if (enemy && Hostiles::IsLive(*enemy)) ++count;
-    }
-  }
+  for (int kind = 0; kind < int(AllAIPrefabs.size()); ++kind)
+    count += LiveAICount(kind);
   ActiveCount = count;
   return count;
 }
@@ -201,7 +207,9 @@ void TargetManager::DeathObject(Kind kind) {
   }
   TargetDetails* target = FindTarget(kind);
   if (!target) return;
-  --target->activeCount;
+  // Counted from the pool, not by the report: an officer reports as a soldier but was never
+  // spawned here, and the victim reporting has already left the living.
+  target->activeCount = LiveAICount(kind);
   ++target->collectedCount;
   TargetCalculations(*target);
   // A place among the living came free: spawns refused for want of one get it now.

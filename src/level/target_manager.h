@@ -15,7 +15,7 @@ class MissionPanal;
 
 struct TargetDetails {
   int collectedCount = 0;
-  int activeCount = 0;  // spawned here and alive; may go below 0 when others' victims die
+  int activeCount = 0;  // spawned here and still fighting; 0 for the kinds never spawned here
   LevelManagerHandler::TargetTypes targetType = LevelManagerHandler::Humans;
   int maxActiveCount = 1;
   int targetCount = 0;
@@ -81,6 +81,8 @@ class TargetManager : public Component {
   // Spawns started and still waiting their delay, of one kind and of all.
   int PendingSpawns(LevelManagerHandler::TargetTypes kind) const;
   int PendingSpawns() const;
+  // The spawned enemies of one kind still fighting.
+  int LiveAICount(int kind) const;
   void UpdateTargetOnMissionPanal(const TargetDetails& target);
   // Names on the mission page the targets so far that the dinosaur playing cannot harm.
   void UpdateCannotHarmLine();

@@ -287,6 +287,10 @@ struct Physics {
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
                       uint32_t layerMask = Layers::kAll,
                       TriggerHits triggers = TriggerHits::Ignore);
+  // The nearest hit within `maxDistance` on anything but `own` and what hangs below it: the way
+  // out of the body a shot or a sight starts in. Its distance is from `origin`.
+  static bool RaycastPast(const Transform& own, Vector3 origin, Vector3 direction, RaycastHit& hit,
+                          float maxDistance = kInfinity);
   // Every collider overlapping the sphere, appended to `out`.
   static void OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& out,
                             uint32_t layerMask = Layers::kAll,

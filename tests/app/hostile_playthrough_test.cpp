@@ -55,18 +55,32 @@ void ExpectHurtOnlyBy(const Player& player, const nlohmann::json& dino,
   EXPECT_EQ(dino["isDead"], false) << seen;
 }
 
-TEST(HostilePlaythrough, ASoldierLevelIsWonByEatingTheSoldiersItsMissionAsksFor) {
-  // Level 6 asks for seven people and three soldiers; the gun dinosaur can eat soldiers.
-  Player player(StompvaleHooks({6, 8}));
-  const auto [r, seen] = PlayLevel(player, 60);
-  const auto won = player.FirstSeen("Sea_Theme won");
-  ASSERT_TRUE(won) << seen;
-  EXPECT_GE(Collected(player.MissionsAtTheEnd().at("Sea_Theme"), "Armys"), 3) << seen;
-  EXPECT_EQ(Collected(player.MissionsAtTheEnd().at("Sea_Theme"), "Humans"), 7) << seen;
-  EXPECT_GE(player.Count("Shot", 0, *won), 1) << seen;
-  EXPECT_EQ(player.Count("DinoEating Army", 0, *won), 3) << seen;
-  EXPECT_TRUE(player.FirstSeen("LevelCompletePage")) << seen;
-  ExpectHurtOnlyBy(player, r["dinosaur"], {kSoldier, kPolice}, seen);
+// Level 6 asks for seven people and three soldiers: the gun dinosaur shoots them down from where
+// they stop to fire, the sixth dinosaur, without a gun, walks up to them and eats them.
+TEST(HostilePlaythrough, ASoldierLevelIsWonByShootingOrEatingTheSoldiers) {
+  struct Case {
+    int dino;
+    bool gun;
+  };
+  for (const Case c : {Case{8, true}, Case{6, false}}) {
+    SCOPED_TRACE("dinosaur " + std::to_string(c.dino));
+    Player player(StompvaleHooks({6, c.dino}));
+    const auto [r, seen] = PlayLevel(player, 60);
+    const auto won = player.FirstSeen("Sea_Theme won");
+    ASSERT_TRUE(won) << seen;
+    EXPECT_EQ(Collected(player.MissionsAtTheEnd().at("Sea_Theme"), "Armys"), 3) << seen;
+    EXPECT_EQ(Collected(player.MissionsAtTheEnd().at("Sea_Theme"), "Humans"), 7) << seen;
+    const int shotDown = player.Count("Armys fell", 0, *won);
+    const int eaten = player.Count("DinoEating Army", 0, *won);
+    if (c.gun) {
+      EXPECT_GE(shotDown, 1) << seen;
+    } else {
+      EXPECT_EQ(player.Count("Shot", 0, *won), 0) << seen;
+      EXPECT_GE(eaten, 1) << seen;
+    }
+    EXPECT_TRUE(player.FirstSeen("LevelCompletePage")) << seen;
+    ExpectHurtOnlyBy(player, r["dinosaur"], {kSoldier, kPolice}, seen);
+  }
 }
 
 TEST(HostilePlaythrough, AJeepCrushedInTheJawsBlastsAndCountsForTheJeepMission) {
@@ -82,9 +96,9 @@ TEST(HostilePlaythrough, AJeepCrushedInTheJawsBlastsAndCountsForTheJeepMission) 
 
 TEST(HostilePlaythrough, TheApeFallsOnItsFourthThrowAndCountsOnce) {
   // Level 22, the last, is opened from the played save as the runner opens any level; the
-  // player goes for the ape alone among soldiers, tanks and helicopters. Its dinosaur cannot
-  // harm the helicopters and falls to them a few seconds after the ape: the run ends first.
-  Player player(StompvaleHooks({22, 4}), {"Kong"});
+  // player goes for the ape alone among soldiers, tanks and helicopters, with the strongest
+  // dinosaur, the one a player has by then.
+  Player player(StompvaleHooks({22, 9}), {"Kong"});
   const auto [r, seen] = PlayLevel(player, 16);
   const nlohmann::json& ape = r["hostiles"]["Kong"];
   ASSERT_TRUE(ape.is_object()) << seen;

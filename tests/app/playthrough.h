@@ -29,10 +29,10 @@ namespace Stompvale {
 
 // It walks with W (S to back away), runs with Left Shift, turns by dragging a finger across the
 // middle of the screen, and taps the buttons on screen: Start on a mission page, Crush or Throw
-// when the HUD shows them (Throw for the ape), Fire when its dinosaur carries a gun and an enemy
-// it can harm is in the sights, Continue when the tutorial is over. Walking up to a person or a
-// soldier is what eats them; running at people it may jump, and the landing stomps them. It never
-// uses a designer's step: `kill` is taken out of the run's steps.
+// when the HUD shows them (Throw for the ape), Continue when the tutorial is over. With a gun it
+// drags the crosshair up or down onto the enemy ahead of it and taps Fire while it rests there.
+// Walking up to a person or a soldier is what eats them; running at people it may jump, and the
+// landing stomps them. It never uses a designer's step: `kill` is taken out of the run's steps.
 class Player {
  public:
   // What it saw happen, at the game time it saw it: a scene come up, a page open, a level won
@@ -93,6 +93,7 @@ class Player {
   static constexpr double kTurnPerFrame = 6;      // degrees: the finger's fastest swipe
   static constexpr double kPixelsPerDegree = 10;  // a pixel of drag turns a tenth of a degree
   static constexpr double kFingerY = 360, kFingerLeft = 240, kFingerRight = 1040;
+  static constexpr double kFingerTop = 160, kFingerBottom = 560;
   static constexpr int kFinger = 1;
   static constexpr double kWalkCone = 50;  // degrees off the goal it walks at, when far
   static constexpr double kNearCone = 20;  // and when near
@@ -108,9 +109,16 @@ class Player {
   static constexpr double kPoliceRange = 20;
   static constexpr double kStompFrom = 7, kStompTo = 10;  // metres ahead to leap from
   static constexpr double kStompEverySeconds = 2;
-  static constexpr double kGunRange = 60;     // metres: where a shot still lands on a soldier
-  static constexpr double kGunCone = 8;       // degrees either side of the heading
-  static constexpr double kShotEvery = 0.25;  // seconds between taps on Fire
+  static constexpr double kGunRange = 60;  // metres: where a shot still lands on a soldier
+  static constexpr double kGunCone = 8;    // degrees either side of the heading
+  // The crosshair is on an enemy when it rests on something standing within this of it.
+  static constexpr double kOnTarget = 1.5;
+  static constexpr double kAboveTheGround = 0.3;
+  // Nearer than this an enemy stands below the lowest the sights go: it backs away.
+  static constexpr double kTooCloseForSights = 14;
+  static constexpr double kDuelSeconds = 10;  // shooting at one before going up to it instead
+  static constexpr double kAimPerFrame = 2;   // pixels the finger slides up or down to aim
+  static constexpr double kShotEvery = 0.15;  // seconds between taps on Fire
   static constexpr double kFullHealth = 100;  // every enemy's, and the ape's
 
   struct Spot {
@@ -143,8 +151,8 @@ class Player {
     WatchTheEnemies();
     if (TapActionButton(dino) || Acting(dino)) return Stand();
     if (Stomp()) return;
+    if (Duel(dino)) return;
     Steer();
-    Shoot(dino);
   }
 
   // Notes each civilian that falls dead ("Died"), by whatever killed them.
@@ -177,8 +185,10 @@ class Player {
         counts[kind + " hit"]++;
     }
     for (const auto& [what, count] : counts) {
-      for (int i = enemies_[what]; i < count; ++i)
+      for (int i = enemies_[what]; i < count; ++i) {
         seen_.push_back({what, now_});
+        if (!what.ends_with(" hit")) duelSince_.reset();  // the next one has its own while
+      }
     }
     enemies_ = std::move(counts);
     const auto& ape = hostiles["Kong"];
@@ -229,6 +239,9 @@ class Player {
   void ResetForScene() {
     turnLocked_ = false;
     drag_.reset();
+    aimPixels_ = 0;
+    duelSince_.reset();
+    closeInUntil_ = 0;
     shunned_.clear();
     backOffUntil_ = -1;
     track_.clear();
@@ -361,18 +374,21 @@ class Player {
 
   // Drags the finger sideways to turn by `degrees` (clockwise positive), as far as one swipe of
   // a frame goes; it lands afresh near the middle when it nears an edge.
+  // The same finger slides up or down by what aiming asked for this frame.
   void Turn(double degrees) {
     const double turn = std::clamp(degrees, -kTurnPerFrame, kTurnPerFrame);
     WatchTheDrag(turn);
-    if (std::fabs(turn) < 0.5) return;
-    if (!fingerX_) {
-      fingerX_ = (kFingerLeft + kFingerRight) / 2;
-      return Touch(*fingerX_);  // a finger's first frame carries no move
+    const double aim = std::exchange(aimPixels_, 0);
+    if (std::fabs(turn) < 0.5 && aim == 0) return;
+    if (!finger_) {
+      finger_ = Finger{(kFingerLeft + kFingerRight) / 2, kFingerY};
+      return Touch();  // a finger's first frame carries no move
     }
-    const double x = *fingerX_ + turn * kPixelsPerDegree;
-    if (x < kFingerLeft || x > kFingerRight) return Lift();
-    fingerX_ = x;
-    Touch(x);
+    const Finger to{finger_->x + turn * kPixelsPerDegree, finger_->y + aim};
+    if (to.x < kFingerLeft || to.x > kFingerRight || to.y < kFingerTop || to.y > kFingerBottom)
+      return Lift();
+    finger_ = to;
+    Touch();
   }
   // A drag that asks for a turn and gets none means the level does not let the player turn.
   void WatchTheDrag(double asked) {
@@ -385,19 +401,47 @@ class Player {
     drag_.reset();
   }
 
-  // With a gun, it fires at the nearest enemy it is after when that one stands in its sights.
-  void Shoot(const nlohmann::json& dino) {
-    if (dino["WithGun"] != true || now_ < nextShot_ || !buttons_.contains("Canvas/ShootButton"))
-      return;
+  // With a gun it fights the nearest enemy it is after from where its sights reach: it turns to
+  // face it, drags the crosshair up when it falls short and down when it passes over, backs off
+  // from one too close to come under the sights, and taps Fire while the crosshair rests on it.
+  // An enemy it has not brought down after a while it walks up to instead, and eats if it can.
+  // True while it duels: then it does the steering.
+  bool Duel(const nlohmann::json& dino) {
+    if (dino["WithGun"] != true || !buttons_.contains("Canvas/ShootButton") || now_ < closeInUntil_)
+      return false;
     std::set<std::string> wanted = Wanted();
     wanted.erase("Kong");  // no bullet hurts the ape
     const std::optional<Spot> enemy = Nearest(Enemies(wanted), {});
-    if (!enemy || Distance(*enemy) > kGunRange ||
-        std::fabs(Off(heading_, Bearing(*enemy))) > kGunCone)
-      return;
-    Tap("Canvas/ShootButton");
-    seen_.push_back({"Shot", now_});
-    nextShot_ = now_ + kShotEvery;
+    if (!enemy || Distance(*enemy) > kGunRange) {
+      duelSince_.reset();
+      return false;
+    }
+    if (!duelSince_) duelSince_ = now_;
+    if (now_ - *duelSince_ > kDuelSeconds) {
+      duelSince_.reset();
+      closeInUntil_ = now_ + kShunSeconds;
+      return false;
+    }
+    const double off = Off(heading_, Bearing(*enemy));
+    const nlohmann::json& sights = dino["sights"];
+    std::optional<Spot> crosshair;
+    if (sights.is_object()) crosshair = Spot{sights["point"][0], sights["point"][2]};
+    const bool on = crosshair && sights["point"][1] > kAboveTheGround &&
+                    std::hypot(crosshair->x - enemy->x, crosshair->z - enemy->z) < kOnTarget;
+    Hold("W", false);
+    Hold("LeftShift", false);
+    Hold("S", Distance(*enemy) < kTooCloseForSights);
+    if (on && now_ >= nextShot_) {
+      Tap("Canvas/ShootButton");
+      seen_.push_back({"Shot", now_});
+      nextShot_ = now_ + kShotEvery;
+    }
+    if (!on) {
+      const bool shortOfIt = crosshair && Distance(*crosshair) < Distance(*enemy);
+      aimPixels_ = shortOfIt ? -kAimPerFrame : kAimPerFrame;
+    }
+    Turn(turnLocked_ ? 0 : off / 2);  // half: the last frame's drag may not have turned it yet
+    return true;
   }
 
   // The mission kinds still short of their targets (of those it was told to go for).
@@ -508,10 +552,10 @@ class Player {
       Do("release", {{"release", key}});
     }
   }
-  void Touch(double x) { Do("touch", {{"touch", kFinger}, {"x", x}, {"y", kFingerY}}); }
+  void Touch() { Do("touch", {{"touch", kFinger}, {"x", finger_->x}, {"y", finger_->y}}); }
   void Lift() {
-    if (!fingerX_) return;
-    fingerX_.reset();
+    if (!finger_) return;
+    finger_.reset();
     Do("lift", {{"lift", kFinger}});
   }
   void LetGoOfEverything() {
@@ -540,7 +584,13 @@ class Player {
   Spot at_{0, 0};
   double heading_ = 0;
   std::vector<std::pair<Spot, double>> track_;
-  std::optional<double> fingerX_;
+  struct Finger {
+    double x, y;
+  };
+  std::optional<Finger> finger_;
+  double aimPixels_ = 0;
+  std::optional<double> duelSince_;
+  double closeInUntil_ = 0;
   std::optional<Drag> drag_;
   bool turnLocked_ = false;
   std::optional<Spot> goal_;

@@ -274,6 +274,25 @@ TEST(Runner, TheDinosaurWalksToAParkedCarCrushesItAndThrowsTheNext) {
   EXPECT_EQ(r["pools"]["Bullet"]["active"], 0);
 }
 
+// On a new save, a level past the tutorial's two opens as a player who got there plays it: no
+// lessons, kills scored on the HUD. The tutorial's own levels still teach.
+TEST(Runner, ALaterLevelOpenedOnANewSaveHasNoLessons) {
+  for (const auto& [level, lessons] : {std::pair{4, false}, std::pair{2, true}}) {
+    TempDir dir;
+    Write(dir / "level.json", R"([{"at": 2.5, "click": "MissionPage/Start"}])");
+    HeadlessOptions options;
+    options.dataDir = dir.Path();
+    options.seconds = 4;
+    options.script = dir / "level.json";
+    options.report = dir / "report.json";
+    ASSERT_EQ(RunHeadless(options, StompvaleHooks({level, 1})), 0);
+    Log::SetEcho(true);
+    const nlohmann::json r = ReadJson(dir / "report.json");
+    EXPECT_EQ(r["profile"]["SelectedLevel"], level);
+    EXPECT_EQ(r["profile"]["IsHelpAvailable"], lessons) << level;
+  }
+}
+
 TEST(Runner, WithoutALevelTheGameOpensWhereTheSaveLeftOff) {
   TempDir dir;
   GameData played = PlayedUpTo(7);

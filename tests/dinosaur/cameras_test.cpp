@@ -7,6 +7,9 @@
 
 #include <functional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "content/vehicles.h"
 #include "dinosaur/camera_rig.h"
@@ -158,16 +161,20 @@ TEST_F(Cameras, DraggingUpRaisesTheAimAndDraggingDownLowersIt) {
   Play(4, true, false, 8);
   StartRun();
   Frames(2);
-  ASSERT_EQ(Rig().targetLookAtOffset.y, Rig().MinRot);
-  const float low = Rig().targetLookAtOffset.y;
+  const float start = Rig().targetLookAtOffset.y;
+  ASSERT_GT(start - 2.5f, Rig().MinRot);
+  ASSERT_LT(start + 5, Rig().MaxRot);
   Input::SetTouch(1, kMiddle);
   Frames(1);
   Input::SetTouch(1, kMiddle - Vector2{0, 40});  // up the screen: screen y runs down
   Frames(3);
-  EXPECT_NEAR(Rig().targetLookAtOffset.y, low + 5, 1e-4);  // 1.25 a tenth of 40 pixels
-  Input::SetTouch(1, kMiddle - Vector2{0, 24});
+  EXPECT_NEAR(Rig().targetLookAtOffset.y, start + 5, 1e-4);  // 1.25 a tenth of 40 pixels
+  Input::SetTouch(1, kMiddle + Vector2{0, 20});              // 60 pixels down from there
   Frames(3);
-  EXPECT_NEAR(Rig().targetLookAtOffset.y, low + 3, 1e-4);
+  EXPECT_NEAR(Rig().targetLookAtOffset.y, start - 2.5f, 1e-4);
+  Input::SetTouch(1, kMiddle + Vector2{0, 400});  // and far on: it stops at the lowest aim
+  Frames(3);
+  EXPECT_EQ(Rig().targetLookAtOffset.y, Rig().MinRot);
   Input::ReleaseTouch(1);
 }
 
@@ -359,6 +366,34 @@ TEST_F(Cameras, AutomaticFireWaitsForFiveSecondsOfAimAndAWallOnlyPausesTheCount)
   aim(0.2);
   EXPECT_EQ(shots, 1);
   EXPECT_LT(Rig().timer, 0.2f);
+}
+
+// The gun fires by itself at people, soldiers and every armed vehicle; not at the ape, which no
+// bullet hurts, nor at a wreck or a dead soldier, whose tags are gone.
+TEST_F(Cameras, AutomaticFireTakesTheTargetsABulletCanHurt) {
+  Play(4, true, false, 8);
+  Run().shootType = GameManagerHandler::AutoShoot;
+  StartRun();
+  Seconds(3);
+  GameObject& target = CreateObject("Target");
+  target.AddComponent<BoxCollider>().SetSize({30, 30, 1});
+  const Ray sights = Rig().Cam->ViewportPointToRay(Rig().RayVector);
+  target.Tf().SetPosition(sights.GetPoint(40));
+  target.Tf().SetForward(sights.direction);
+  for (const auto& [tag, fires] : std::vector<std::pair<std::string, bool>>{{"CityAI", true},
+                                                                            {"AIArmy", true},
+                                                                            {"Tank", true},
+                                                                            {"Jeep", true},
+                                                                            {"Choper", true},
+                                                                            {"Hover", true},
+                                                                            {"Kong", false},
+                                                                            {"Untagged", false}}) {
+    target.SetTag(tag);
+    Rig().timer = 0;
+    const int muzzle = GunController::Instance->count;
+    Seconds(5.2);
+    EXPECT_EQ(GunController::Instance->count != muzzle, fires) << tag;
+  }
 }
 
 }  // namespace

@@ -158,7 +158,13 @@ const ShooterCase kShooters[] = {
        GameObject& root = Instantiate(SoldierTemplate());
        out = {&root, root.GetComponent<Army>()->GunTransform.Get()};
      },
-     [](GameObject& root) { root.GetComponent<Army>()->Shoot(Vector3::zero); }, "HumanBullet", 4},
+     // Levelled at a point straight along the rifle, the way the case has pointed it.
+     [](GameObject& root) {
+       Army& army = *root.GetComponent<Army>();
+       const Transform& muzzle = army.GunTransform->Tf();
+       army.Shoot(muzzle.Position() + muzzle.Forward() * 10);
+     },
+     "HumanBullet", 4},
     VehicleShooter<JeepVehicle>("Jeep", 6),
     VehicleShooter<TankVehicle>("Tank", 8),
     VehicleShooter<Choper>("Helicopter", 14),
@@ -466,6 +472,30 @@ TEST_F(Ape, AThrownApeRushesOnlyOnceItHasComeDown) {
   Seconds(2);
   EXPECT_FALSE(kong.isKongThrow);
   EXPECT_LT(Distance(kong), landedAt);
+}
+
+// Thrown free of its constraints it tumbles; where it comes down out of the dinosaur's reach
+// (high on a roof here, in the sea or off the map alike) it climbs back to the nearest street,
+// stands up and rushes back.
+TEST_F(Ape, AnApeThrownOutOfReachGetsBackOnTheGroundAndComesBack) {
+  Kong_COntroller& kong = Make(40, 0, true);
+  RigidBody& body = *kong.GetComponent<RigidBody>();
+  NavMeshHit ground;
+  ASSERT_TRUE(NavMesh::SamplePosition({0, 0, 40}, ground, 20));
+  kong.player->Tf().SetPosition(ground.position - Vector3{0, 0, 40});
+  kong.Tf().SetPosition(ground.position + Vector3{0, 40, 0});
+  body.SetConstraints(FreezeNone);
+  body.SetVelocity({0, 0, 20});
+  body.SetAngularVelocity({3, 0, 2});
+  kong.isKongThrow = true;
+  Frames(10);
+  body.SetVelocity(Vector3::zero);  // come down
+  Frames(2);
+  EXPECT_LT(std::abs(kong.Tf().Position().y - ground.position.y), 1);
+  EXPECT_EQ(body.Constraints(), FreezeRotation);
+  EXPECT_EQ(body.AngularVelocity(), Vector3::zero);
+  Seconds(2);
+  EXPECT_LT(Distance(kong), 17) << "it rushed back";
 }
 
 TEST_F(Ape, TheThrowHurtsTheApeThrownAndADeadApeNeitherTurnsNorHurts) {

@@ -68,6 +68,30 @@ TEST_F(HostileMarch, ASoldierWalksUntilInsideItsStoppingDistanceThenShoots) {
   EXPECT_GT(army.lastShot, 0) << "it fires once in its stance";
 }
 
+// Told where the dinosaur is every frame, it still holds its ground while it fires; a wall put up
+// between them stops its fire, and it walks on round it rather than shoot into the wall.
+TEST_F(HostileMarch, ASoldierHoldsWhereItFiresAndWalksOnWhenAWallComesBetween) {
+  Army& army = Soldier();
+  for (int frame = 0; frame < 60 * 60 && !army.shootPlayer; ++frame)
+    Frames(1);
+  ASSERT_TRUE(army.shootPlayer);
+  Seconds(1);
+  const Vector3 held = army.Tf().Position();
+  Seconds(2);
+  EXPECT_LT(Flat(army.Tf().Position(), held), 0.1f) << "it holds where it fires";
+  ASSERT_GT(Flat(held, DinoAt()), 15);
+
+  GameObject& wall = CreateObject("Wall");
+  wall.AddComponent<BoxCollider>().SetSize({30, 12, 1});
+  wall.Tf().SetPosition((held + DinoAt()) * 0.5f + Vector3{0, 6, 0});
+  wall.Tf().SetForward(Vector3{DinoAt().x - held.x, 0, DinoAt().z - held.z});
+  Frames(1);
+  const float lastShot = army.lastShot;
+  Seconds(1.5);
+  EXPECT_EQ(army.lastShot, lastShot) << "no shot into the wall";
+  EXPECT_LT(Flat(army.Tf().Position(), DinoAt()), Flat(held, DinoAt()) - 3) << "it walks on";
+}
+
 TEST_F(HostileMarch, ASpawnedSoldierSetsOutFromItsSpawnPoint) {
   TargetManager& missions = *TargetManager::Instance;
   missions.AIVehicles.resize(LevelManagerHandler::kTargetTypeCount);

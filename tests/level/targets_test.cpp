@@ -484,6 +484,27 @@ TEST_F(TargetSpawns, NoMoreThanFiveSpawnedEnemiesOfAllKindsCallForMore) {
   EXPECT_EQ(Target(Kind::Armys).activeCount, 1);
 }
 
+// Officers report as soldiers and people as people, but none of them was spawned here: the
+// soldiers' live count stays what is alive, and no more soldiers come than may be alive at once.
+TEST_F(TargetSpawns, OfficersAndPeopleCountedLeaveTheLiveSoldiersAlone) {
+  Add(Kind::Armys, 10);
+  Add(Kind::Humans, 10);
+  Seconds(3.1);
+  ASSERT_EQ(Alive(Kind::Armys), 2);
+  Report(Kind::Armys, 3);
+  Report(Kind::Humans, 4);
+  Seconds(3.1);
+  EXPECT_EQ(Target(Kind::Armys).collectedCount, 3);
+  EXPECT_EQ(Alive(Kind::Armys), 2);
+  EXPECT_EQ(Target(Kind::Armys).activeCount, 2);
+  EXPECT_EQ(Target(Kind::Humans).activeCount, 0);
+  KillSpawned(Kind::Armys);
+  EXPECT_EQ(Target(Kind::Armys).activeCount, 1);
+  Seconds(3.1);
+  EXPECT_EQ(Alive(Kind::Armys), 2);
+  EXPECT_EQ(Target(Kind::Armys).activeCount, 2);
+}
+
 TEST_F(TargetSpawns, SpawnsStillWaitingAreDroppedWhenTheMissionsAreFulfilled) {
   Add(Kind::Armys, 3);
   Seconds(3.1);

@@ -143,6 +143,31 @@ TEST_F(NavigationTest, AgentChasesATargetMovedEveryFrame) {
   EXPECT_LT((agent.Tf().Position() - target).Magnitude(), 1.5f);
 }
 
+// A chaser is given the target's place every frame, standing or moving: it closes to its
+// stopping distance and holds there, and walks on only when the target leaves it behind.
+TEST_F(NavigationTest, ChaserToldEveryFrameHoldsAtItsStoppingDistance) {
+  LoadMesh("yard.navmesh");
+  NavMeshAgent& agent = Agent({-15, 0, -15});
+  agent.speed = 8;
+  agent.stoppingDistance = 10;
+  Vector3 target{15, 0, -15};
+  const auto chase = [&](int frames, float step) {
+    for (int f = 0; f < frames; ++f) {
+      target.z += step;
+      agent.SetDestination(target);
+      Frames(1);
+    }
+    return (agent.Tf().Position() - target).Magnitude();
+  };
+  EXPECT_NEAR(chase(300, 0), agent.stoppingDistance, 1);
+  const Vector3 held = agent.Tf().Position();
+  chase(60, 0);
+  EXPECT_LT((agent.Tf().Position() - held).Magnitude(), 0.05f) << "it stays where it stopped";
+  chase(120, 0.1f);  // 6 m/s up the yard's east side, for 12 m
+  EXPECT_GT((agent.Tf().Position() - held).Magnitude(), 3) << "it follows";
+  EXPECT_NEAR(chase(180, 0), agent.stoppingDistance, 1);
+}
+
 TEST_F(NavigationTest, FlyerFollowsTheMeshAtItsHeight) {
   LoadMesh("yard.navmesh");
   NavMeshAgent& drone = Agent({-10, 12, -10}, 12);

@@ -335,7 +335,15 @@ void NavigationSystem::UpdateParameters(int index) {
   const Slot& slot = slots_[std::size_t(index)];
   const NavMeshAgent& agent = *slot.agent;
   dtCrowdAgentParams& params = crowd_->getEditableAgent(index)->params;
-  const bool holding = agent.isStopped || slot.route == Route::Arrived;
+  // A destination given again every frame slides the path's end and sets the agent walking: it
+  // still holds while the end is within its stopping distance, as it was when it arrived.
+  // Corners are those of the last update; a path just found has none yet and walks.
+  const dtCrowdAgent& ag = *crowd_->getAgent(index);
+  bool complete = false;
+  const bool within = slot.route == Route::Following && ag.ncorners > 0 &&
+                      CornerDistance(ag, complete) <= std::max(agent.stoppingDistance, kArrival) &&
+                      complete;
+  const bool holding = agent.isStopped || slot.route == Route::Arrived || within;
   params.maxSpeed = holding ? 0 : agent.speed;
   params.maxAcceleration = holding ? 1e4f : agent.acceleration;
   params.radius = std::min(agent.radius, kMaxAgentRadius);

@@ -208,6 +208,29 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32
   return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
 }
 
+bool Physics::RaycastPast(const Transform& own, Vector3 origin, Vector3 direction, RaycastHit& hit,
+                          float maxDistance) {
+  // A step past each of its own colliders met: a body has only a few.
+  constexpr int kOwnCollidersToSkip = 4;
+  constexpr float kPastOwnCollider = 0.01f;
+  const Vector3 along = direction.Normalized();
+  Vector3 from = origin;
+  float left = maxDistance;
+  for (int skipped = 0; skipped <= kOwnCollidersToSkip; ++skipped) {
+    if (!Raycast(from, along, hit, left)) return false;
+    const GameObject* struck = hit.Object();
+    if (!struck || !struck->Tf().IsChildOf(own)) {
+      hit.distance = Vector3::Distance(hit.point, origin);
+      return true;
+    }
+    const float step = hit.distance + kPastOwnCollider;
+    from = from + along * step;
+    left -= step;
+    if (!(left > 0)) return false;
+  }
+  return false;
+}
+
 void Physics::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& out,
                             uint32_t layerMask, TriggerHits triggers) {
   if (PhysicsWorld* world = PhysicsWorld::Current())
