@@ -175,8 +175,7 @@ int RunApp(int argc, char** argv) {
   LaunchLevel launch = line.launch;
   if (launch.level > 0 && launch.dino == 0) launch.dino = 1;
   if (line.headless) return RunHeadless(options, StompvaleHooks(launch));
-  // A player who starts the game goes back to where the save left off.
-  if (launch.level == 0 && options.scene.empty()) launch = {.level = -1, .dino = -1};
+  // Without a level, start-up leads to the main menu, as for every player.
   return RunWindowed(options, StompvaleHooks(launch));
 }
 

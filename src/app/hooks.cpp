@@ -7,6 +7,7 @@
 #include "hostiles/hostiles_report.h"
 #include "hostiles/pools_report.h"
 #include "level/level_report.h"
+#include "menus/menu_report.h"
 #include "platform/headless/runner.h"
 #include "platform/native.h"
 #include "platform/runtime.h"
@@ -46,6 +47,7 @@ GameHooks StompvaleHooks(LaunchLevel launch) {
       {"pools", [] { return Json(PoolsReport()); }},
       {"population", [] { return Json(PopulationReport()); }},
       {"hostiles", [] { return Json(HostilesReport()); }},
+      {"menu", [] { return Json(MenuReport()); }},
       {"toasts", [] { return Json(NativeLibrary::Toasts()); }},
   };
   // Escape and leaving the window pause the level as the HUD's pause button does; a gamepad's

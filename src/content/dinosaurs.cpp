@@ -1,8 +1,10 @@
 // The dinosaurs: one model of primitives for all nine, sized and coloured per dinosaur from
-// dinosaurs.json, with its animator, voice and grab zone, and a gun on the armed ones.
+// dinosaurs.json, with its animator, voice and grab zone, and a gun on the armed ones; the same
+// model alone for the selection's stands, and what the selection's board says of each.
 
 #include "content/dinosaurs.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -235,6 +237,16 @@ void BuildGun(GameObject& root, float scale) {
   }
 }
 
+// The sized and coloured model with the animator that poses it.
+void BuildPosedModel(GameObject& root, const DinoTraits& d) {
+  GameObject& model = CreateObject("Model", &root.Tf());
+  model.Tf().SetLocalScale({d.scale, d.scale, d.scale});
+  BuildModel(model.Tf(), d.colour);
+  Animator& animator = root.AddComponent<Animator>();
+  animator.controller = DinoController();
+  animator.headBonePath = "Model/Neck/Head";
+}
+
 void BuildDinosaur(GameObject& root, const DinoTraits& d) {
   const float s = d.scale;
   CharacterMover& mover = root.AddComponent<CharacterMover>();
@@ -243,13 +255,7 @@ void BuildDinosaur(GameObject& root, const DinoTraits& d) {
   mover.center = {0, kModelHeight * s / 2, 0};
   mover.stepOffset = 0.5f * s;
 
-  GameObject& model = CreateObject("Model", &root.Tf());
-  model.Tf().SetLocalScale({s, s, s});
-  BuildModel(model.Tf(), d.colour);
-
-  Animator& animator = root.AddComponent<Animator>();
-  animator.controller = DinoController();
-  animator.headBonePath = "Model/Neck/Head";
+  BuildPosedModel(root, d);
 
   const DinoSounds& sounds = Sounds();
   root.AddComponent<AudioSource>();  // footsteps
@@ -288,17 +294,49 @@ void BuildDinosaur(GameObject& root, const DinoTraits& d) {
 
   if (d.gun) BuildGun(root, s);
 }
+
+const Json& Roster() {
+  static const Json roster = Json::parse(ContentData("dinosaurs.json")).at("dinosaurs");
+  return roster;
+}
 }  // namespace
 
 std::vector<Template> DinosaurTemplates() {
-  const Json data = Json::parse(ContentData("dinosaurs.json"));
   std::vector<Template> dinos;
-  for (const Json& entry : data.at("dinosaurs")) {
+  for (const Json& entry : Roster()) {
     const DinoTraits traits = ReadTraits(entry);
     dinos.push_back({entry.at("name").get<std::string>(),
                      [traits](GameObject& root) { BuildDinosaur(root, traits); }});
   }
   return dinos;
+}
+
+std::vector<Template> DinosaurModels() {
+  std::vector<Template> models;
+  for (const Json& entry : Roster()) {
+    const DinoTraits traits = ReadTraits(entry);
+    models.push_back({entry.at("name").get<std::string>(),
+                      [traits](GameObject& root) { BuildPosedModel(root, traits); }});
+  }
+  return models;
+}
+
+std::vector<DinosaurCard> DinosaurCards() {
+  std::vector<DinosaurCard> cards;
+  for (const Json& entry : Roster()) {
+    const DinoTraits traits = ReadTraits(entry);
+    HarmAbilities can;
+    can.gun = traits.gun;
+    can.eatArmy = traits.eatArmy;
+    can.crushJeep = traits.crushJeep;
+    can.shootJeep = traits.shootJeep;
+    can.shootTank = traits.shootTank;
+    can.shootDrone = traits.shootDrone;
+    can.shootHelicopter = traits.shootHelicopter;
+    cards.push_back({entry.at("name").get<std::string>(), std::max(entry.value("price", 0), 0),
+                     traits.health, traits.speed, can});
+  }
+  return cards;
 }
 
 }  // namespace Stompvale

@@ -26,6 +26,7 @@
 #include "level/target_manager.h"
 #include "level/ui_handler.h"
 #include "menus/free_cashpage.h"
+#include "menus/language_handler.h"
 #include "menus/sound_manager.h"
 #include "platform/joystick.h"
 #include "platform/render.h"
@@ -100,6 +101,8 @@ void BuildCatalogue(LevelManagerHandler& catalogue, std::string_view levelsFile)
 void BuildHud(GameManagerHandler& run, UIHandler& pages, LevelTimeManager& clock,
               TargetManager& tracker, MissionPanal& panel) {
   GameObject& hud = MakeCanvas("Canvas", 0);
+  // Its keys steer the dinosaur: no focus moves over its buttons.
+  hud.GetComponent<Canvas>()->navigable = false;
   pages.GameplayCanvas = hud.GetComponent<Canvas>();
   Transform& root = hud.Tf();
 
@@ -108,19 +111,18 @@ void BuildHud(GameManagerHandler& run, UIHandler& pages, LevelTimeManager& clock
   stick.AddComponent<Joystick>().knob =
       Panel(stick.Tf(), "Knob", Vector2::zero, {90, 90}, kText, "knob");
   run.JoyStick = stick;
-  run.EatButton = MakeButton(root, "EatButton", "Eat", {540, -80}, {150, 150}, kStop, run,
-                             Run(run, &GameManagerHandler::Eat))
+  run.EatButton = MakeButton(root, "EatButton", TextKey("hud.eat"), {540, -80}, {150, 150}, kStop,
+                             run, Run(run, &GameManagerHandler::Eat))
                       .Owner();
-  run.CrashButton = MakeButton(root, "CrashButton", "Crush", {380, -230}, {150, 150}, kAccent, run,
-                               Run(run, &GameManagerHandler::Crash))
+  run.CrashButton = MakeButton(root, "CrashButton", TextKey("hud.crush"), {380, -230}, {150, 150},
+                               kAccent, run, Run(run, &GameManagerHandler::Crash))
                         .Owner();
-  run.ThrowButton = MakeButton(root, "ThrowButton", "Throw", {540, -250}, {150, 150}, kGo, run,
-                               Run(run, &GameManagerHandler::Throw))
+  run.ThrowButton = MakeButton(root, "ThrowButton", TextKey("hud.throw"), {540, -250}, {150, 150},
+                               kGo, run, Run(run, &GameManagerHandler::Throw))
                         .Owner();
-  run.ShootButton =
-      MakeButton(root, "ShootButton", "Fire", {380, -60}, {130, 130}, kStop, run, [&run] {
-        run.ShootButtonClick();
-      }).Owner();
+  run.ShootButton = MakeButton(root, "ShootButton", TextKey("hud.fire"), {380, -60}, {130, 130},
+                               kStop, run, [&run] { run.ShootButtonClick(); })
+                        .Owner();
   run.PauseButton = MakeButton(root, "PauseButton", "II", {590, 310}, {80, 80}, kPanelLight, run,
                                Run(run, &GameManagerHandler::Pause))
                         .Owner();
@@ -137,7 +139,8 @@ void BuildHud(GameManagerHandler& run, UIHandler& pages, LevelTimeManager& clock
   GameObject& missions = CreateObject("Missions", &root);
   missions.Tf().SetLocalPosition({-540, 220, 0});
   panel.MissionTargetText =
-      Label(missions.Tf(), "Heading", "Missions", {0, 40}, {200, 40}, 28, kAccent).Owner();
+      Label(missions.Tf(), "Heading", TextKey("hud.missions"), {0, 40}, {200, 40}, 28, kAccent)
+          .Owner();
   GameObject& rows = CreateObject("List", &missions.Tf());
   rows.AddComponent<VerticalLayout>().spacing = 48;
   for (int k = 0; k < kKinds; ++k) {
@@ -157,17 +160,26 @@ void BuildHud(GameManagerHandler& run, UIHandler& pages, LevelTimeManager& clock
   popup.SetActive(false);
 
   GameObject& upgrade = Panel(root, "DinoUpgradeText", {0, 80}, {620, 60}, kPanel);
-  Label(upgrade.Tf(), "Text", "Too strong for this dinosaur: upgrade it in the shop!",
-        Vector2::zero, {600, 56}, 28, kAccent);
+  Label(upgrade.Tf(), "Text", TextKey("hud.upgrade"), Vector2::zero, {600, 56}, 28, kAccent);
   upgrade.SetActive(false);
   run.DinoUpgradeText = upgrade;
 }
 
-// A step's text is one string, or one per theme scene where the words name the place.
-std::string StepText(const Json& text, const std::string& theme) {
-  if (!text.is_object()) return text.get<std::string>();
-  const auto ours = text.find(theme);
-  return ours != text.end() ? ours->get<std::string>() : text.begin()->get<std::string>();
+// A step's text is one string, or one per theme scene where the words name the place. The
+// language tables hold it as "lesson.<step>" or "lesson.<step>.<theme>"; a step they lack keeps
+// the tutorial's own words.
+std::string StepText(const Json& text, const std::string& theme, int step) {
+  std::string key = "lesson." + std::to_string(step);
+  std::string words;
+  if (!text.is_object()) {
+    words = text.get<std::string>();
+  } else {
+    const auto ours = text.find(theme);
+    const auto chosen = ours != text.end() ? ours : text.begin();
+    key += "." + chosen.key();
+    words = chosen->get<std::string>();
+  }
+  return LanguageHandler::HasText(key) ? LanguageHandler::GetCurrentLanguageText(key) : words;
 }
 
 // The help text sits in the band under the mission page, between the stick and the action
@@ -184,7 +196,7 @@ void BuildHelpPanel(Transform& hud, const std::string& theme) {
   help.ArrowAnim = Panel(panelObject.Tf(), "ArrowAnim", {0, -40}, {160, 60}, kText, "swipe");
   for (const Json& step : data.at("steps")) {
     HelpProperties p;
-    p.HelpText = StepText(step.at("text"), theme);
+    p.HelpText = StepText(step.at("text"), theme, int(help.helpProperties.size()));
     p.IsArrowRequired = step.value("arrow", true);
     if (p.IsArrowRequired) {
       p.IntialArrowPosition = Flat(step.at("arrowFrom"));
@@ -197,7 +209,7 @@ void BuildHelpPanel(Transform& hud, const std::string& theme) {
 
 void BuildMissionPage(GameManagerHandler& run, UIHandler& pages, LevelTimeManager& clock,
                       MissionPanal& panel) {
-  PageAnimation& page = MakePage("MissionPage", {760, 560}, "Missions");
+  PageAnimation& page = MakePage("MissionPage", {760, 560}, TextKey("mission.title"));
   pages.MissionTargetCanvas = page;
   Transform& bg = page.BG->Tf();
   GameObject& list = CreateObject("List", &bg);
@@ -218,7 +230,7 @@ void BuildMissionPage(GameManagerHandler& run, UIHandler& pages, LevelTimeManage
   // Below the list, above Start: read before the run begins, when another dinosaur can still go.
   panel.CannotHarmTextOnPage = Label(bg, "CannotHarm", "", {0, -150}, {660, 40}, 26, kStop);
   panel.CannotHarmTextOnPage->Owner().SetActive(false);
-  AddPageButton(page, "Start", "Start", {0, -220}, kGo, run,
+  AddPageButton(page, "Start", TextKey("mission.start"), {0, -220}, kGo, run,
                 [run = Ref<GameManagerHandler>(run), pages = Ref<UIHandler>(pages),
                  clock = Ref<LevelTimeManager>(clock)] {
                   if (run) run->PlayButtonSound();
@@ -228,17 +240,17 @@ void BuildMissionPage(GameManagerHandler& run, UIHandler& pages, LevelTimeManage
 }
 
 void BuildPages(GameManagerHandler& run, UIHandler& pages) {
-  PageAnimation& pause = MakePage("PausePage", {520, 480}, "Paused");
+  PageAnimation& pause = MakePage("PausePage", {520, 480}, TextKey("pause.title"));
   pages.PausePageCanvas = pause;
-  AddPageButton(pause, "Resume", "Resume", {0, 90}, kGo, run,
+  AddPageButton(pause, "Resume", TextKey("pause.resume"), {0, 90}, kGo, run,
                 Run(run, &GameManagerHandler::UnPause));
-  AddPageButton(pause, "Retry", "Retry", {0, 0}, kAccent, run,
+  AddPageButton(pause, "Retry", TextKey("common.retry"), {0, 0}, kAccent, run,
                 Run(run, &GameManagerHandler::Retry));
-  AddPageButton(pause, "Home", "Home", {0, -90}, kPanelLight, run, [&run] {
+  AddPageButton(pause, "Home", TextKey("common.home"), {0, -90}, kPanelLight, run, [&run] {
     run.PlayButtonSound();
     run.Home(false);
   });
-  Button& sound = AddPageButton(pause, "Sound", "Sound", {0, -180}, kPanelLight, run,
+  Button& sound = AddPageButton(pause, "Sound", TextKey("pause.sound"), {0, -180}, kPanelLight, run,
                                 Run(run, &GameManagerHandler::SoundButton));
   // The switch shows its state as a speaker beside the caption.
   sound.Owner().Tf().Find("Caption")->SetLocalPosition({25, 0, 0});
@@ -247,51 +259,52 @@ void BuildPages(GameManagerHandler& run, UIHandler& pages) {
   run.SoundOnImage.name = "sound_on";
   run.SoundOffImage.name = "sound_off";
 
-  PageAnimation& revive = MakePage("RevivePage", {640, 460}, "Revive?");
+  PageAnimation& revive = MakePage("RevivePage", {640, 460}, TextKey("revive.title"));
   pages.ResumePageCanvas = revive;
   GameObject& reviveContent = CreateObject("Content", &revive.BG->Tf());
   run.ReviveContentPopup = reviveContent;
-  Label(reviveContent.Tf(), "Text", "Come back with half your health for 500 cash or a video",
-        {0, 70}, {580, 90}, 28);
-  AddPageButton(revive, "ReviveCash", "500 Cash", {-140, -60}, kAccent, run,
+  Label(reviveContent.Tf(), "Text", TextKey("revive.text"), {0, 70}, {580, 90}, 28);
+  AddPageButton(revive, "ReviveCash", TextKey("revive.cash"), {-140, -60}, kAccent, run,
                 Run(run, &GameManagerHandler::ResumeWithCash));
-  AddPageButton(revive, "ReviveVideo", "Watch Video", {140, -60}, kGo, run,
+  AddPageButton(revive, "ReviveVideo", TextKey("common.watch_video"), {140, -60}, kGo, run,
                 Run(run, &GameManagerHandler::WatchVideoToResume));
-  AddPageButton(revive, "NoThanks", "No Thanks", {0, -160}, kPanelLight, run,
+  AddPageButton(revive, "NoThanks", TextKey("common.no_thanks"), {0, -160}, kPanelLight, run,
                 Run(run, &GameManagerHandler::CloseResumePage));
 
-  PageAnimation& failed = MakePage("LevelFailPage", {600, 460}, "Level Failed");
+  PageAnimation& failed = MakePage("LevelFailPage", {600, 460}, TextKey("failed.title"));
   pages.LevelFailCanvas = failed;
-  AddPageButton(failed, "Retry", "Retry", {0, 70}, kGo, run, Run(run, &GameManagerHandler::Retry));
-  AddPageButton(failed, "Upgrade", "Change Dino", {0, -20}, kAccent, run,
+  AddPageButton(failed, "Retry", TextKey("common.retry"), {0, 70}, kGo, run,
+                Run(run, &GameManagerHandler::Retry));
+  AddPageButton(failed, "Upgrade", TextKey("failed.change_dino"), {0, -20}, kAccent, run,
                 Run(run, &GameManagerHandler::MoveToDinoSelection));
-  AddPageButton(failed, "Home", "Home", {0, -110}, kPanelLight, run, [&run] {
+  AddPageButton(failed, "Home", TextKey("common.home"), {0, -110}, kPanelLight, run, [&run] {
     run.PlayButtonSound();
     run.Home(false);
   });
 
-  PageAnimation& tutorial = MakePage("TutorialCompletePage", {640, 400}, "Tutorial Complete");
+  PageAnimation& tutorial = MakePage("TutorialCompletePage", {640, 400}, TextKey("tutorial.title"));
   pages.TutorialCompletedCanvas = tutorial;
-  Label(tutorial.BG->Tf(), "Text", "You are ready to take the city!", {0, 30}, {580, 60}, 30);
-  AddPageButton(tutorial, "Continue", "Continue", {0, -110}, kGo, run,
+  Label(tutorial.BG->Tf(), "Text", TextKey("tutorial.text"), {0, 30}, {580, 60}, 30);
+  AddPageButton(tutorial, "Continue", TextKey("common.continue"), {0, -110}, kGo, run,
                 Run(run, &GameManagerHandler::TutorialCompleteButtonClick));
 
-  PageAnimation& rate = MakePage("RatePopup", {600, 380}, "Rate Us");
+  PageAnimation& rate = MakePage("RatePopup", {600, 380}, TextKey("rate.title"));
   pages.RatePopup = rate;
-  run.RateText = Label(rate.BG->Tf(), "Text", "Enjoying the stomping? Please rate us!", {0, 30},
-                       {560, 90}, 28);
-  AddPageButton(rate, "RateUs", "Rate", {-130, -110}, kGo, run,
+  run.RateText = Label(rate.BG->Tf(), "Text", LanguageHandler::GetCurrentLanguageText("rate.text"),
+                       {0, 30}, {560, 90}, 28);
+  AddPageButton(rate, "RateUs", TextKey("rate.rate"), {-130, -110}, kGo, run,
                 Run(run, &GameManagerHandler::RateUs));
-  AddPageButton(rate, "NoThanks", "Later", {130, -110}, kPanelLight, run,
+  AddPageButton(rate, "NoThanks", TextKey("rate.later"), {130, -110}, kPanelLight, run,
                 Run(run, &GameManagerHandler::RateAndShareClose));
 
-  PageAnimation& share = MakePage("SharePopup", {600, 380}, "Share");
+  PageAnimation& share = MakePage("SharePopup", {600, 380}, TextKey("share.title"));
   pages.SharePopup = share;
-  run.ShareText = Label(share.BG->Tf(), "Text", "Show your friends what your dinosaur did!",
-                        {0, 30}, {560, 90}, 28);
-  AddPageButton(share, "ShareUs", "Share", {-130, -110}, kGo, run,
+  run.ShareText =
+      Label(share.BG->Tf(), "Text", LanguageHandler::GetCurrentLanguageText("share.text"), {0, 30},
+            {560, 90}, 28);
+  AddPageButton(share, "ShareUs", TextKey("common.share"), {-130, -110}, kGo, run,
                 Run(run, &GameManagerHandler::ShareUs));
-  AddPageButton(share, "Close", "Close", {130, -110}, kPanelLight, run,
+  AddPageButton(share, "Close", TextKey("common.close"), {130, -110}, kPanelLight, run,
                 [run = Ref<GameManagerHandler>(run), pages = Ref<UIHandler>(pages)] {
                   if (run) run->PlayButtonSound();
                   if (pages) pages->SharePage(false);
@@ -299,33 +312,33 @@ void BuildPages(GameManagerHandler& run, UIHandler& pages) {
 }
 
 void BuildEndPages(GameManagerHandler& run, UIHandler& pages) {
-  PageAnimation& freeCash = MakePage("FreeCashPage", {640, 460}, "Free Cash");
+  PageAnimation& freeCash = MakePage("FreeCashPage", {640, 460}, TextKey("common.free_cash"));
   pages.BeforeLevelCompleteCanvas = freeCash;
   FreeCashpage& claim = freeCash.Owner().AddComponent<FreeCashpage>();
   GameObject& content = CreateObject("Content", &freeCash.BG->Tf());
   run.FreeCashContentPopup = content;
-  Label(content.Tf(), "Text", "Grab 500 cash before you go on", {0, 90}, {580, 60}, 30);
+  Label(content.Tf(), "Text", TextKey("freecash.text"), {0, 90}, {580, 60}, 30);
   GameObject& timer = Panel(content.Tf(), "Timer", {0, 40}, {300, 50}, kPanelLight);
   claim.TimeObject = timer;
   claim.TimerText = Label(timer.Tf(), "Text", "", Vector2::zero, {290, 46}, 30);
   claim.ClaimButton =
-      AddPageButton(freeCash, "Claim", "Claim 500", {-140, -60}, kAccent, claim,
+      AddPageButton(freeCash, "Claim", TextKey("freecash.claim"), {-140, -60}, kAccent, claim,
                     [run = Ref<GameManagerHandler>(run), claim = Ref<FreeCashpage>(claim)] {
                       if (run) run->PlayButtonSound();
                       if (claim) claim->ClaimButtonClick();
                     });
-  AddPageButton(freeCash, "Video", "Watch Video", {140, -60}, kGo, run,
+  AddPageButton(freeCash, "Video", TextKey("common.watch_video"), {140, -60}, kGo, run,
                 Run(run, &GameManagerHandler::WatchVideoToGet500Cash));
-  AddPageButton(freeCash, "Continue", "Continue", {0, -160}, kPanelLight, run,
+  AddPageButton(freeCash, "Continue", TextKey("common.continue"), {0, -160}, kPanelLight, run,
                 Run(run, &GameManagerHandler::CloseFreeCashPage));
 
-  PageAnimation& complete = MakePage("LevelCompletePage", {700, 540}, "Level Complete");
+  PageAnimation& complete = MakePage("LevelCompletePage", {700, 540}, TextKey("complete.title"));
   pages.LevelCompleteCanvas = complete;
   LevelComplete& reward = complete.Owner().AddComponent<LevelComplete>();
   Transform& bg = complete.BG->Tf();
-  Label(bg, "ScoreCaption", "Score", {-150, 150}, {240, 50}, 30);
+  Label(bg, "ScoreCaption", TextKey("complete.score"), {-150, 150}, {240, 50}, 30);
   reward.ScoreText = Label(bg, "ScoreText", "0", {150, 150}, {240, 50}, 36, kAccent);
-  Label(bg, "RewardCaption", "Reward", {-150, 90}, {240, 50}, 30);
+  Label(bg, "RewardCaption", TextKey("complete.reward"), {-150, 90}, {240, 50}, 30);
   reward.RewardText = Label(bg, "RewardText", "0", {150, 90}, {240, 50}, 36, kAccent);
   auto page = [&reward](void (LevelComplete::*operation)()) {
     return [&reward, operation] {
@@ -333,16 +346,18 @@ void BuildEndPages(GameManagerHandler& run, UIHandler& pages) {
       (reward.*operation)();
     };
   };
-  AddPageButton(complete, "Next", "Next", {140, -190}, kGo, reward, page(&LevelComplete::Next));
-  AddPageButton(complete, "Home", "Home", {-140, -190}, kPanelLight, reward,
+  AddPageButton(complete, "Next", TextKey("complete.next"), {140, -190}, kGo, reward,
+                page(&LevelComplete::Next));
+  AddPageButton(complete, "Home", TextKey("common.home"), {-140, -190}, kPanelLight, reward,
                 page(&LevelComplete::Home));
-  reward.RewardButton = AddPageButton(complete, "DoubleReward", "Double Reward", {0, 0}, kAccent,
-                                      reward, page(&LevelComplete::RewardButtonClick), {300, 70});
-  AddPageButton(complete, "FreeCash", "Free Cash", {-170, -95}, kGo, reward,
+  reward.RewardButton =
+      AddPageButton(complete, "DoubleReward", TextKey("complete.double_reward"), {0, 0}, kAccent,
+                    reward, page(&LevelComplete::RewardButtonClick), {300, 70});
+  AddPageButton(complete, "FreeCash", TextKey("common.free_cash"), {-170, -95}, kGo, reward,
                 page(&LevelComplete::FreeCash));
-  AddPageButton(complete, "Share", "Share", {60, -95}, kPanelLight, reward,
+  AddPageButton(complete, "Share", TextKey("common.share"), {60, -95}, kPanelLight, reward,
                 page(&LevelComplete::Share), {160, 70});
-  AddPageButton(complete, "WhatsApp", "Chat", {240, -95}, kPanelLight, reward,
+  AddPageButton(complete, "WhatsApp", TextKey("complete.chat"), {240, -95}, kPanelLight, reward,
                 page(&LevelComplete::WatsupShare), {160, 70});
 
   GameObject& coinsCanvas = MakeCanvas("CoinsCanvas", 20);

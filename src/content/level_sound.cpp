@@ -95,6 +95,7 @@ void BuildLevelSound(std::string_view levelsFile) {
   // The sources come first, so they are on when the manager starts them.
   const Ref<AudioSource> music = source(theme.music, kMusicVolume, true);
   music->playOnAwake = theme.music != nullptr;
+  music->music = true;
   const Ref<AudioSource> city = ambience("CityThemeAmbience");
   const Ref<AudioSource> egypt = ambience("EgyptThemeAmbience");
   const Ref<AudioSource> sea = ambience("SeaThemeAmbience");

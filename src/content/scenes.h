@@ -22,8 +22,8 @@ struct LaunchLevel {
 void RegisterScenes(Engine& engine, LaunchLevel launch = {});
 void BuildStartScene(Scene& scene, LaunchLevel launch);
 void BuildLoadingScene(Scene& scene);
-// Registered as the menu and as the dinosaur selection until those scenes are built.
-void BuildMenuScene(Scene& scene);
+// The main menu, the level selection and the settings.
+void BuildMainMenuScene(Scene& scene);
 void BuildCityScene(Scene& scene);
 void BuildEgyptScene(Scene& scene);
 void BuildSeaScene(Scene& scene);

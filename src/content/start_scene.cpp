@@ -6,11 +6,13 @@
 
 #include <algorithm>
 
+#include "content/dino_selection_scene.h"
 #include "content/level_launch.h"
 #include "platform/runtime.h"
 #include "profile/game_data_handler.h"
 #include "profile/global_varibales.h"
 #include "profile/scene_names.h"
+#include "services/google_play_games_handler.h"
 #include "services/plugin_manager.h"
 #include "services/tessaly_lib_handler.h"
 
@@ -46,6 +48,7 @@ void BuildStartScene(Scene&, LaunchLevel launch) {
   services.AddComponent<GlobalVaribales>();
   services.AddComponent<TessalyLibHandler_Tessaly>();
   services.AddComponent<PluginManager>();
+  services.AddComponent<GooglePlayGamesHandler>();
   if (launch.level != 0)
     CreateObject("LevelLauncher").AddComponent<LevelLauncher>().launch = launch;
 }
@@ -53,8 +56,8 @@ void BuildStartScene(Scene&, LaunchLevel launch) {
 void RegisterScenes(Engine& engine, LaunchLevel launch) {
   engine.RegisterScene(kStartScene, [launch](Scene& scene) { BuildStartScene(scene, launch); });
   engine.RegisterScene(SceneNames::Loading, BuildLoadingScene);
-  engine.RegisterScene(SceneNames::Menu, BuildMenuScene);
-  engine.RegisterScene(SceneNames::DinoSelection, BuildMenuScene);
+  engine.RegisterScene(SceneNames::Menu, BuildMainMenuScene);
+  engine.RegisterScene(SceneNames::DinoSelection, BuildDinoSelectionScene);
   engine.RegisterScene(SceneNames::CityLevels, BuildCityScene);
   engine.RegisterScene(SceneNames::EgyptLevels, BuildEgyptScene);
   engine.RegisterScene(SceneNames::SeaLevels, BuildSeaScene);

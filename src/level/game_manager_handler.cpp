@@ -12,6 +12,7 @@
 #include "level/ui_handler.h"
 #include "level/widgets.h"
 #include "menus/free_cashpage.h"
+#include "menus/rating.h"
 #include "menus/sound_manager.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -407,6 +408,8 @@ void GameManagerHandler::CheckAndSetRateAndShareText() {
 }
 
 void GameManagerHandler::RateUs() {
+  // Rated here as by every other way, so the player is never asked again.
+  Rating::MarkRated();
   if (PluginManager::Instance) PluginManager::Instance->RateUS();
   Invoke("RateAndShareClose", 1.4);
 }

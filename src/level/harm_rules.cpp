@@ -1,26 +1,28 @@
 #include "level/harm_rules.h"
 
 #include "dinosaur/player_controller.h"
+#include "menus/language_handler.h"
 
 namespace Stompvale {
 
 namespace {
 using Kind = LevelManagerHandler::TargetTypes;
 
-const char* PluralName(Kind kind) {
+// The key of the kind's plural name; only the kinds some dinosaur can't harm have one.
+const char* PluralNameKey(Kind kind) {
   switch (kind) {
     case LevelManagerHandler::Armys:
-      return "Soldiers";
+      return "kind.soldiers";
     case LevelManagerHandler::Tanks:
-      return "Tanks";
+      return "kind.tanks";
     case LevelManagerHandler::Jeeps:
-      return "Jeeps";
+      return "kind.jeeps";
     case LevelManagerHandler::Drone:
-      return "Drones";
+      return "kind.drones";
     case LevelManagerHandler::Helicopter:
-      return "Helicopters";
+      return "kind.helicopters";
     default:
-      return "";
+      return nullptr;
   }
 }
 }  // namespace
@@ -51,11 +53,13 @@ bool CanHarm(const HarmAbilities& dino, Kind kind) {
 std::string CannotHarmLine(const HarmAbilities& dino, const std::vector<Kind>& kinds) {
   std::string names;
   for (const Kind kind : kinds) {
-    if (CanHarm(dino, kind)) continue;
+    const char* key = PluralNameKey(kind);
+    if (CanHarm(dino, kind) || !key) continue;
     if (!names.empty()) names += ", ";
-    names += PluralName(kind);
+    names += LanguageHandler::GetCurrentLanguageText(key);
   }
-  return names.empty() ? names : "This dinosaur can't harm: " + names;
+  return names.empty() ? names
+                       : LanguageHandler::GetCurrentLanguageText("mission.cannot_harm", names);
 }
 
 }  // namespace Stompvale

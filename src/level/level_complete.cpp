@@ -6,6 +6,7 @@
 #include "level/game_manager_handler.h"
 #include "level/ui_handler.h"
 #include "level/widgets.h"
+#include "menus/rating.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
 #include "profile/global_varibales.h"
@@ -83,7 +84,7 @@ void LevelComplete::Next() {
     profile->SelectedLevel = 2;
     GlobalVaribales::NextSceneToLoad = profile->ReturnGamePlayScene();
     Scenes::Load(SceneNames::Loading);
-  } else if (listed == 2 || (listed == 5 && Settings::GetInt("RateGiven") != 1)) {
+  } else if ((listed == 2 || listed == 5) && !Rating::IsRated()) {
     if (UIHandler* pages = UIHandler::Instance) {
       pages->LevelCompletePage(false);
       pages->RatePage(true);

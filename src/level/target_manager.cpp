@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "dinosaur/player_controller.h"
@@ -12,6 +13,7 @@
 #include "level/level_time_manager.h"
 #include "level/mission_panal.h"
 #include "level/ui_handler.h"
+#include "menus/language_handler.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -26,19 +28,28 @@ using Kind = LevelManagerHandler::TargetTypes;
 constexpr float kSpawnDelay = 3;
 constexpr int kMostSpawnedAlive = 5;
 
-// The survival texts' seconds: "90" when whole, "45.5" otherwise.
 bool IsSpawnedHere(Kind kind) {
   return kind == LevelManagerHandler::Armys || kind == LevelManagerHandler::Tanks ||
          kind == LevelManagerHandler::Jeeps || kind == LevelManagerHandler::Drone ||
          kind == LevelManagerHandler::Helicopter;
 }
 
+// The survival texts' seconds: "90" when whole, "45.5" otherwise.
 std::string WholeOrDecimal(float seconds) {
   const long whole = long(seconds);
   if (float(whole) == seconds) return std::to_string(whole);
   std::string text = std::to_string(seconds);
   text.erase(text.find_last_not_of('0') + 1);
   return text;
+}
+
+// The mission line's key for a kind, by the target's count: "mission.tanks.one" for a single
+// tank. The survival task has no line of this sort.
+std::string MissionLineKey(int kind, int targetCount) {
+  static constexpr const char* kKinds[] = {"humans", "vehicles", "soldiers",    "tanks",
+                                           "jeeps",  "drones",   "helicopters", "kong"};
+  if (kind < 0 || kind >= int(std::size(kKinds))) return "";
+  return fmt::format("mission.{}.{}", kKinds[kind], targetCount <= 1 ? "one" : "many");
 }
 }  // namespace
 
@@ -124,10 +135,9 @@ void TargetManager::AddTargetDetails(TargetDetails target) {
   }
   IsSurviveTask = true;
   if (MissionPanal* panel = Panel()) {
-    const std::string text =
-        "Survive for " +
-        WholeOrDecimal(LevelTimeManager::Instance ? LevelTimeManager::Instance->TargetTime : 0) +
-        " Secounds";
+    const std::string text = LanguageHandler::GetCurrentLanguageText(
+        "mission.survive",
+        WholeOrDecimal(LevelTimeManager::Instance ? LevelTimeManager::Instance->TargetTime : 0));
     SetShown(panel->MissionTargetText, false);
     SetShown(panel->SurviveText, true);
     SetText(panel->SurviveText, text);
@@ -198,8 +208,7 @@ void TargetManager::DeathObject(Kind kind) {
   if (GlobalVaribales* profile = GlobalVaribales::Instance)
     profile->SetScore(profile->Score() + addedScore);
   if (ScoreTextIngame && !GlobalVaribales::TutorialRunning()) {
-    // Formatted in one piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "+" + to_string.
-    ScoreTextIngame->text = fmt::format("+{}", addedScore);
+    ScoreTextIngame->text = LanguageHandler::GetCurrentLanguageText("hud.score_popup", addedScore);
     SetShown(ScoreTextObject, true);
     // Each "+points" shows for its full time: an earlier kill's hide must not cut it short.
     CancelInvoke("DisableScoreObject");
@@ -276,21 +285,17 @@ void TargetManager::UpdateTargetOnMissionPanal(const TargetDetails& target) {
   const std::string count = std::to_string(c) + "/" + std::to_string(t);
   if (c <= t) SetText(At(panel->MissionTexts, k), count);
   if (c >= t) {
-    SetText(At(panel->MissionTextOnPage, k), "Completed");
+    SetText(At(panel->MissionTextOnPage, k),
+            LanguageHandler::GetCurrentLanguageText("mission.completed"));
     SetText(At(panel->MissionCountTextsOnPage, k), "");
     SetShown(Ref<GameObject>(At(panel->TickMarks, k)), true);
     return;
   }
   SetText(At(panel->MissionCountTextsOnPage, k), count);
-  static constexpr const char* kNames[LevelManagerHandler::kTargetTypeCount] = {
-      " Humans", " Vehicles",    " Soliders", " Tanks", " Jeeps",
-      " Drones", " Helicopters", " Kongg",    "Survive"};
-  std::string name = k >= 0 && k < LevelManagerHandler::kTargetTypeCount ? kNames[k] : "";
-  if (t <= 1 && !name.empty()) name.pop_back();
-  const bool kill = k == LevelManagerHandler::Humans || k == LevelManagerHandler::Armys ||
-                    k == LevelManagerHandler::Kong;
-  SetText(At(panel->MissionTextOnPage, k),
-          std::string(kill ? "Kill " : "Destroy ") + std::to_string(t - c) + name);
+  // The singular goes by the target, not by what is left: "Destroy 1 Vehicles" of two.
+  const std::string key = MissionLineKey(k, t);
+  if (!key.empty())
+    SetText(At(panel->MissionTextOnPage, k), LanguageHandler::GetCurrentLanguageText(key, t - c));
 }
 
 void TargetManager::UpdateCannotHarmLine() {

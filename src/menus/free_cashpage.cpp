@@ -6,54 +6,13 @@
 #include <string>
 
 #include "level/widgets.h"
+#include "menus/bonus_clock.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 #include "platform/time.h"
 #include "profile/global_varibales.h"
 
 namespace Stompvale {
-
-namespace {
-namespace chrono = std::chrono;
-using ClaimTime = chrono::sys_time<chrono::milliseconds>;
-
-// UTC, so neither a time-zone change nor a daylight-saving switch moves the next claim.
-std::string ClaimTimeText(ClaimTime time) {
-  const chrono::sys_days day = chrono::floor<chrono::days>(time);
-  const chrono::year_month_day date{day};
-  const chrono::hh_mm_ss clock{time - day};
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", int(date.year()),
-                     unsigned(date.month()), unsigned(date.day()), clock.hours().count(),
-                     clock.minutes().count(), clock.seconds().count(), clock.subseconds().count());
-}
-
-// Only the exact shape ClaimTimeText writes; anything else is a damaged or edited setting.
-std::optional<ClaimTime> ParseClaimTime(std::string_view text) {
-  static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd.dddZ";
-  if (text.size() != kShape.size()) return std::nullopt;
-  for (std::size_t i = 0; i < kShape.size(); ++i) {
-    const bool digit = text[i] >= '0' && text[i] <= '9';
-    if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return std::nullopt;
-  }
-  auto number = [text](std::size_t at, std::size_t length) {
-    int value = 0;
-    for (std::size_t i = at; i < at + length; ++i)
-      value = value * 10 + (text[i] - '0');
-    return value;
-  };
-  const chrono::year_month_day date{chrono::year{number(0, 4)},
-                                    chrono::month{unsigned(number(5, 2))},
-                                    chrono::day{unsigned(number(8, 2))}};
-  const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
-  if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
-  return chrono::sys_days{date} + chrono::hours{hour} + chrono::minutes{minute} +
-         chrono::seconds{second} + chrono::milliseconds{number(20, 3)};
-}
-
-ClaimTime Now() {
-  return chrono::floor<chrono::milliseconds>(chrono::system_clock::now());
-}
-}  // namespace
 
 bool FreeCashpage::IsClaimAvailable() const {
   return Settings::GetInt(TimerKey, 1) == 1;
@@ -76,7 +35,7 @@ void FreeCashpage::CheckClaimButtonAvailablity() {
 
 bool FreeCashpage::StartCountdown() {
   const std::string stored = Settings::GetString(targetTime);
-  const std::optional<ClaimTime> next = ParseClaimTime(stored);
+  const std::optional<BonusClock::Moment> next = BonusClock::ParseUtc(stored);
   if (!next) {
     Log::Warn("Free cash: the stored next-claim time {:?} can't be read; the claim is open again",
               stored);
@@ -84,15 +43,15 @@ bool FreeCashpage::StartCountdown() {
     return false;
   }
   lasttime = *next;
-  const ClaimTime now = Now();
+  const BonusClock::Moment now = BonusClock::Now();
   if (lasttime - now > kCooldown) {
     // The clock was set back since the claim: the wait never grows past the hour.
     lasttime = now + kCooldown;
-    Settings::SetString(targetTime, ClaimTimeText(lasttime));
+    Settings::SetString(targetTime, BonusClock::ToText(lasttime));
     Log::Info("Free cash: the next claim was more than an hour away; now at {}",
-              ClaimTimeText(lasttime));
+              BonusClock::ToText(lasttime));
   }
-  targetTimevalue = chrono::duration<float>(lasttime - now).count();
+  targetTimevalue = std::chrono::duration<float>(lasttime - now).count();
   if (targetTimevalue <= 0) {  // the hour passed while the page was away
     SetIsClaimAvailable(true);
     return false;
@@ -109,8 +68,8 @@ void FreeCashpage::ClaimButtonClick() {
   if (!GlobalVaribales::Instance || !IsClaimAvailable()) return;
   if (ClaimButton) ClaimButton->interactable = false;
   GlobalVaribales::Instance->AddCash(kClaimCash, false);
-  lasttime = Now() + kCooldown;
-  Settings::SetString(targetTime, ClaimTimeText(lasttime));
+  lasttime = BonusClock::Now() + kCooldown;
+  Settings::SetString(targetTime, BonusClock::ToText(lasttime));
   SetIsClaimAvailable(false);
   CheckClaimButtonAvailablity();
 }

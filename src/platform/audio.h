@@ -66,6 +66,7 @@ class AudioSource : public Component {
   bool playOnAwake = false;  // starts playing when the object is first enabled
   float volume = 1;
   float pitch = 1;
+  bool music = false;  // on the music channel; otherwise on the effects channel
 
   // Starts the clip from its beginning (again, if it was playing).
   void Play();
@@ -86,10 +87,15 @@ class AudioSource : public Component {
   double startedAt_ = -1;  // audio time at which the clip began; negative: not playing
 };
 
+enum class AudioChannel : unsigned char { Effects, Music };
+
 struct AudioListener {
   // Pauses or resumes every sound of the game at once.
   static void SetPaused(bool paused);
   static bool Paused();
+  // Every source on the channel plays at its own volume times this, 0 to 1 (1 at the start).
+  static void SetVolume(AudioChannel channel, float volume);
+  static float Volume(AudioChannel channel);
 };
 
 }  // namespace Stompvale

@@ -1,6 +1,7 @@
 #pragma once
-// Keyboard and touch state as the game reads it: held keys, presses and releases, and the fingers
-// on the screen, kept per engine. Backends (window, automation script) feed it; components read it.
+// Keyboard, gamepad and touch state as the game reads it: held keys and pad buttons, presses and
+// releases, the pad's left stick and the fingers on the screen, kept per engine. Backends (window,
+// automation script) feed it; components read it.
 
 #include <cstdint>
 #include <optional>
@@ -82,6 +83,9 @@ enum class Key : uint8_t {
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
+// The gamepad's buttons the game reads: the face buttons as placed on an Xbox pad and the d-pad.
+enum class GamepadButton : uint8_t { A, B, X, Y, Up, Down, Left, Right, Count };
+
 // Began in the frame the finger lands, Moved in frames it moved, Stationary in the others, Ended
 // (or Canceled, when the system took it away) in the frame it lifts; gone the frame after.
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
@@ -103,6 +107,13 @@ struct Input {
   static bool GetKeyDown(Key key);
   static bool GetKeyUp(Key key);
 
+  // The gamepad's buttons, held now and gone down since the previous frame (or physics step), as
+  // for keys; any pad attached counts.
+  static bool GetPadButton(GamepadButton button);
+  static bool GetPadButtonDown(GamepadButton button);
+  // The left stick, each axis -1 to 1 with y up, zero at rest or without a pad.
+  static Vector2 PadStick();
+
   // The fingers on the screen this frame, in the order they landed.
   static int TouchCount();
   // A copy of touch `index` (0 to TouchCount() - 1); out of range: a touch with finger id -1.
@@ -111,6 +122,9 @@ struct Input {
   // For backends: report a change to the current engine, which advances keys and touches after
   // each frame and physics step. Without an engine nothing is kept and everything reads at rest.
   static void SetKey(Key key, bool down);
+  static void SetPadButton(GamepadButton button, bool down);
+  // Each axis is kept within -1 and 1; a value that is not finite reads 0.
+  static void SetPadStick(Vector2 stick);
   // A finger landed or moved to a point in screen pixels. Fingers beyond kMaxTouches are ignored,
   // as a screen that can't track more does.
   static void SetTouch(int fingerId, Vector2 position);

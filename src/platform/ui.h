@@ -1,7 +1,7 @@
 #pragma once
-// UI widgets as components on scene objects: canvases, rectangles, texts, images and buttons,
-// and the test whether a point on the screen is over a control. Pages, the HUD and the menus use
-// them.
+// UI widgets as components on scene objects: canvases, rectangles, texts, images, buttons and
+// scrolling strips, the test whether a point on the screen is over a control, and the focus the
+// keys and the gamepad move between buttons. Pages, the HUD and the menus use them.
 
 #include <functional>
 #include <string>
@@ -38,6 +38,9 @@ class Canvas : public Component {
   static constexpr float kReferenceHeight = 720;
 
   int sortingOrder = 0;  // higher canvases are drawn over lower ones and take touches first
+  // Whether the arrow keys and the gamepad move a focus between its buttons. Off for a HUD whose
+  // keys and stick steer the game instead.
+  bool navigable = true;
 };
 
 // The size of a UI element. Its position and scale are its object's transform, relative to its
@@ -71,6 +74,23 @@ class Image : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+};
+
+// Pictures to choose from by number, beside an Image: a switch's on and off, a flag per language.
+// Entry `index` shows; an index out of range shows entry 0, and an empty list shows nothing.
+class SpriteList : public Component {
+ public:
+  std::vector<Sprite> sprites;
+
+  // Chooses the entry and puts it on the object's Image, for everything that reads the image.
+  void Show(int index);
+  // The entry asked for last, 0 until Show is called.
+  int Index() const { return index_; }
+  // The picture that shows, or null when the list is empty.
+  const Sprite* Current() const;
+
+ private:
+  int index_ = 0;
 };
 
 // A control that runs its bound operations when clicked.
@@ -113,6 +133,60 @@ class VerticalLayout : public Component {
   void OnAfterFrame() override;
 };
 
+// A strip that shows part of a row of its children: its rectangle clips them (drawing and taps
+// alike), a finger or the mouse dragged across it scrolls them, and code can scroll it or bring
+// a child into view. It never scrolls past either end; content narrower than it doesn't scroll.
+class ScrollView : public Component {
+ public:
+  // Lays the active children out left to right, `spacing` strip units from one's left edge to the
+  // next one's, the first `padding` inside the strip's left edge. Off: the owner places them, as
+  // they stand at the strip's start, and the strip only moves them sideways as it scrolls.
+  bool arrange = true;
+  float spacing = 320;
+  float padding = 0;  // also after the last child
+
+  // How far the row has moved left, 0 (at the start) to MaxOffset().
+  float Offset() const { return offset_; }
+  // The row's width from the strip's left edge to past its last child, measured at the last
+  // layout, so the children's own sizes count.
+  float ContentWidth() const { return contentWidth_; }
+  float MaxOffset() const;
+  void ScrollTo(float offset);
+  void ScrollBy(float delta) { ScrollTo(offset_ + delta); }
+  // Scrolls the least that puts the element (a child or anything under one) wholly in view, or
+  // its left edge at the strip's left when it is wider than the strip.
+  void Show(const GameObject& element);
+  // The index, among the active children, of the first whose centre is in view; -1 for none.
+  int FirstShownChild() const;
+  // Places the children and measures them now; done after every frame as well, so rows shown
+  // or hidden during a frame are in place before it is drawn.
+  void Layout();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnAfterFrame() override { Layout(); }
+
+ private:
+  float offset_ = 0;
+  float applied_ = 0;  // the offset the children stand at
+  float contentWidth_ = 0;
+};
+
+// What the keys and the gamepad do on a page beyond moving the focus between its buttons: where
+// the focus starts and what going back does. On the page's object, inside its canvas; of the
+// shown ones in the focused canvas, the one enabled last counts.
+class FocusPage : public Component {
+ public:
+  Ref<Button> first;  // where the focus starts; without it, the top left button
+  // Going back (Escape, the pad's B) clicks `back` when set, else runs `onBack`; with neither,
+  // going back does nothing on this page.
+  Ref<Button> back;
+  std::function<void()> onBack;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
 struct Ui {
   // Whether the element is on screen: its object active and every canvas above it enabled.
   static bool IsShown(const Component& element);
@@ -138,6 +212,20 @@ struct Ui {
   static void LiftFinger(int finger);
   // Every finger is let go without a tap.
   static void ForgetFingers();
+
+  // The focus, read from Input as each frame begins. The arrows, the pad's d-pad or left stick
+  // move it to the nearest clickable button in that direction on the navigation canvas; Return,
+  // Space or the pad's A click it; Escape or B go back as the canvas's FocusPage says. It starts
+  // on no button: the first arrow, Return or A shows it on the page's first button (Space, the
+  // jump, never does). A finger or the mouse landing hides it; a button that stops being
+  // clickable, or a canvas opened over it, loses it.
+
+  // The focused button, or null: for the window's highlight, reports and tests.
+  static Button* FocusedButton();
+  // Puts the focus on a button (null: none), scrolling the strips it is in to show it.
+  static void Focus(Button* button);
+  // The canvas the keys act on: the highest navigable one with a clickable button, or null.
+  static const Canvas* NavigationCanvas();
 };
 
 }  // namespace Stompvale

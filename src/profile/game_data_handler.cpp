@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include <fmt/format.h>
 
+#include "menus/language_handler.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/native.h"
@@ -20,11 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kUnreadableToast =
-    "Your saved game could not be read. Progress will not be saved.";
-constexpr const char* kSaveFailedToast = "Your progress could not be saved. Trying again later.";
+constexpr std::string_view kUnreadableToast = "toast.save_unreadable";
+constexpr std::string_view kSaveFailedToast = "toast.save_failed";
 
-void Toast(const std::string& message) {
+// Shown in the player's language: the key names the text.
+void Toast(std::string_view key) {
+  const std::string message = LanguageHandler::GetCurrentLanguageText(key);
   if (PluginManager::Instance) {
     PluginManager::Instance->ShowToast(message);
   } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "menus/language_handler.h"
 #include "profile/game_data_handler.h"
 #include "profile/scene_names.h"
 #include "services/plugin_manager.h"
@@ -135,7 +136,8 @@ void GlobalVaribales::AddCash(int cash, bool noNeedOfToast) {
   record->CashPref = Saturate(static_cast<long long>(GetCoins()) + cash);
   Save();
   if (!noNeedOfToast && PluginManager::Instance) {
-    PluginManager::Instance->ShowToast(std::to_string(cash) + " Cash Added Successfully...!");
+    PluginManager::Instance->ShowToast(
+        LanguageHandler::GetCurrentLanguageText("toast.cash_added", cash));
   }
   if (cashUpdate.HasSubscribers()) cashUpdate.Raise();
 }

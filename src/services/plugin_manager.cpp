@@ -55,6 +55,16 @@ void PluginManager::MoreGames() {
   Log::Info("Store: more games not opened (no store yet)");
 }
 
+void PluginManager::ShowPromoPage(const std::string& msg, const std::string& yesButtonName,
+                                  const std::string& noButtonName) {
+  Log::Info("Promo page \"{}\" [{}] [{}] not shown (no native library yet)", msg, yesButtonName,
+            noButtonName);
+}
+
+void PluginManager::OpenUrl(const std::string& address) {
+  Log::Info("Browser: {} not opened (no native library yet)", address);
+}
+
 void PluginManager::NativeShare(enum NativeShare share) {
   Log::Info("Share to {} not sent (no share yet)", NativeShareName(share));
 }

@@ -34,6 +34,12 @@ class PluginManager : public Component {
   void RateUS();
   void MoreGames();
   void NativeShare(enum NativeShare share);
+  // The native promo-code dialog with its message and buttons; the typed code comes back through
+  // the native bridge.
+  void ShowPromoPage(const std::string& msg, const std::string& yesButtonName,
+                     const std::string& noButtonName);
+  // A web page in the browser.
+  void OpenUrl(const std::string& address);
 
   void OnCreate() override;
   void OnStart() override;

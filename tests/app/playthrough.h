@@ -261,7 +261,8 @@ class Player {
     for (const auto& entry : Look("pages")) {
       for (const auto& button : entry["buttons"])
         buttons_.insert(button.get<std::string>());
-      if (entry["page"] != "Canvas" && entry["page"] != "MenuCanvas")
+      if (entry["page"] != "Canvas" && entry["page"] != "MenuCanvas" &&
+          entry["page"] != "SelectionCanvas")
         page = entry["page"].get<std::string>();
     }
     Note(page, page_);

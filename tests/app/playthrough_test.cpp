@@ -17,7 +17,7 @@ namespace {
 
 TEST(Playthrough, ANewPlayerWinsBothTutorialLevelsByWalkingThrowingCrushingAndEating) {
   const TempDir dir;                        // a new save: nothing in the data dir
-  Player player(StompvaleHooks({-1, -1}));  // started as ./run.sh starts it, with no level
+  Player player(StompvaleHooks({-1, -1}));  // started where the save leaves off: a new one, level 1
   const nlohmann::json r = Play(player, dir.Path(), 120);
   ASSERT_TRUE(r.is_object());
   const std::string seen = Seen(player);

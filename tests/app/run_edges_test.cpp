@@ -48,6 +48,7 @@ bool LogHas(const nlohmann::json& report, const std::string& text) {
 void WriteSave(const TempDir& dir, int cash) {
   GameData data = GameData::Blank();
   data.HelpValue = 1;
+  data.UnlockedLevel = 3;
   data.CashPref = cash;
   const std::vector<uint8_t> file = GameDataToFile(data);
   std::ofstream(dir / "GameData.dat", std::ios::binary)
@@ -67,12 +68,15 @@ TEST(RunEdges, ANamedSceneOpensOnceStartUpHasRunAndLeadsOnAsInPlay) {
     const char* endsIn;
     const char* button;  // a button the report's pages list at the end
   };
+  // Play opens the strip, the third level's button the dinosaur selection, whose Play the level.
   const Case cases[] = {
-      {"MenuScene", "[]", 2, "MenuScene", "MenuCanvas/Play"},
-      {"MenuScene", R"([{"at": 1, "click": "MenuCanvas/Play"}])", 6, "City_Theme",
-       "MissionPage/Start"},
+      {"MenuScene", "[]", 2, "MenuScene", "MenuCanvas/MainMenu/Play"},
+      {"MenuScene", R"([{"at": 2, "click": "MenuCanvas/MainMenu/Play"},
+                        {"at": 3.5, "click": "LevelSelectionPage/BG/StripView/Levels/Level1"},
+                        {"at": 6, "click": "SelectionCanvas/Board/Select"}])",
+       9, "Sea_Theme", "MissionPage/Start"},
       // On its own the loading scene has nothing named to load, and goes where start-up goes.
-      {"LoadingScene", "[]", 4, "MenuScene", "MenuCanvas/Play"},
+      {"LoadingScene", "[]", 4, "MenuScene", "MenuCanvas/MainMenu/Play"},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "profile/game_data.h"
 #include "profile/global_varibales.h"
+#include "profile/scene_names.h"
 #include "support/run_game.h"
 #include "support/temp_dir.h"
 
@@ -291,6 +292,26 @@ TEST(Runner, ALaterLevelOpenedOnANewSaveHasNoLessons) {
     EXPECT_EQ(r["profile"]["SelectedLevel"], level);
     EXPECT_EQ(r["profile"]["IsHelpAvailable"], lessons) << level;
   }
+}
+
+// Clicked through as a player does: the report names the menu's open page and the strip's first
+// level, which is the furthest opened one.
+TEST(Runner, TheMenuReportShowsTheOpenPageAndTheStripsFirstLevel) {
+  TempDir dir;
+  WriteSave(dir, PlayedUpTo(7));
+  Write(dir / "steps.json", R"([{"at": 2.5, "click": "MenuCanvas/MainMenu/Play"}])");
+  HeadlessOptions options;
+  options.dataDir = dir.Path();
+  options.scene = SceneNames::Menu;
+  options.seconds = 4;
+  options.script = dir / "steps.json";
+  options.report = dir / "report.json";
+  ASSERT_EQ(RunHeadless(options, StompvaleHooks({})), 0);
+  Log::SetEcho(true);
+  const nlohmann::json r = ReadJson(dir / "report.json");
+  ASSERT_TRUE(r["menu"].is_object()) << r["scene"];
+  EXPECT_EQ(r["menu"]["page"], "LevelSelectionPage") << r["menu"];
+  EXPECT_EQ(r["menu"]["firstShownLevel"], 7);
 }
 
 TEST(Runner, WithoutALevelTheGameOpensWhereTheSaveLeftOff) {

@@ -16,6 +16,7 @@
 #include "platform/recorder.h"
 #include "platform/ui.h"
 #include "support/gl_window.h"
+#include "support/ui_offscreen.h"
 
 namespace Stompvale {
 namespace {
@@ -75,24 +76,7 @@ class UiRendererTest : public EngineTest {
   void Render(int width, int height) {
     width_ = width;
     height_ = height;
-    GLuint fbo = 0, colour = 0;
-    glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
-    glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    renderer_->Draw(engine, width, height);
-    pixels_.assign(std::size_t(width * height * 4), 0);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteRenderbuffers(1, &colour);
-    glDeleteFramebuffers(1, &fbo);
-    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    DrawUiOffscreen(*renderer_, engine, width, height, pixels_);
   }
 
   // y down, as the screen counts it.

@@ -401,7 +401,7 @@ TEST_F(WindowRunTest, ANewPlayerPlaysThroughTheTutorialAndKeepsTheCashOfAWin) {
   };
 
   // The tutorial's first level: two parked cars wait a short walk ahead of the dinosaur.
-  nlohmann::json r = play("walk", "--frames 600", R"([
+  nlohmann::json r = play("walk", "--level 1 --frames 600", R"([
       {"at": 2.5, "click": "MissionPage/Start"},
       {"at": 3.0, "hold": "W", "seconds": 2.0},
       {"at": 5.5, "click": "Canvas/ThrowButton"}])");

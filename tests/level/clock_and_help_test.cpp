@@ -283,7 +283,12 @@ TEST_F(HelpPanel, ComingBackToLevelOneStartsItsLessonsFromTheFirst) {
     Seconds(1.2);
     if (c.throughMenu) {
       ASSERT_NE(Scenes::ActiveName(), SceneNames::CityLevels);
-      Click("MenuCanvas/Play");
+      if (Scenes::ActiveName() == SceneNames::Menu) {
+        Seconds(2);  // the main menu's buttons fly in
+        Click("MenuCanvas/MainMenu/Play");
+        Seconds(1.2);
+      }
+      Click("SelectionCanvas/Board/Select");  // the dinosaur selection's
       Seconds(1.2);
     }
     ASSERT_EQ(Scenes::ActiveName(), SceneNames::CityLevels);

@@ -93,28 +93,5 @@ TEST_F(HarmOnTheMissionPage, AGunlessDinosaurIsWarnedOfTheTanksAndHelicopters) {
   EXPECT_FALSE(Line().Owner().ActiveSelf()) << Line().text;
 }
 
-TEST_F(HarmOnTheMissionPage, TheMenuMarksTheChosenDinosaurForTheChosenLevel) {
-  Start();
-  Record().UnlockedLevel = kHelicopterLevel;
-  Record().DinoUnlockSystem = {1, 0, 0, 0, 0, 0, 1, 1, 0};
-  Profile().SetLastSelectedDino(kSpino);
-  ASSERT_TRUE(engine->LoadScene(SceneNames::Menu));
-  Frames(2);
-  GameObject* mark = engine->Find("MenuCanvas/CannotHarm");
-  ASSERT_NE(mark, nullptr);
-  const auto shown = [mark] {
-    return mark->ActiveSelf() ? mark->GetComponent<Text>()->text : std::string("(hidden)");
-  };
-  EXPECT_EQ(shown(), "This dinosaur can't harm: Tanks, Helicopters");
-  Click("MenuCanvas/Dinosaur/Forward");  // GunRex
-  EXPECT_EQ(shown(), "(hidden)");
-  Click("MenuCanvas/Dinosaur/Forward");  // round to the Raptor
-  EXPECT_EQ(shown(), "This dinosaur can't harm: Soldiers, Tanks, Helicopters");
-  Click("MenuCanvas/Level/Back");  // 17, in the desert: people, jeeps, tanks and a helicopter
-  EXPECT_EQ(shown(), "This dinosaur can't harm: Tanks, Jeeps, Helicopters");
-  Click("MenuCanvas/Level/Back");  // 16, survival in the city
-  EXPECT_EQ(shown(), "(hidden)");
-}
-
 }  // namespace
 }  // namespace Stompvale

@@ -313,7 +313,8 @@ TEST_F(LevelRun, NextOffersTheRatePromptAfterTheLevelsThatAskForIt) {
     int listed, rateGiven;
     bool prompt;
   };
-  for (const Case c : {Case{2, 0, true}, Case{2, 1, true}, Case{5, 0, true}, Case{5, 1, false},
+  // A player who has rated is never asked again, after the second level either.
+  for (const Case c : {Case{2, 0, true}, Case{2, 1, false}, Case{5, 0, true}, Case{5, 1, false},
                        Case{7, 0, false}}) {
     Play(4);
     Settings::SetInt("SelectedLevel", c.listed);

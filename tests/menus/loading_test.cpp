@@ -1,5 +1,6 @@
-// The loading scene: the bar and text before the wait, the wait on game time, the background
-// load replacing the scene, the percentage shown, and names that lead nowhere.
+// The loading scene: the bar and text before the wait, the wait at full speed whatever the level
+// left the clock at, the background load replacing the scene, the percentage shown, and names
+// that lead nowhere taking the player to the menu.
 
 #include <algorithm>
 #include <string>
@@ -77,15 +78,16 @@ TEST_F(LoadingTest, WaitsASecondThenLoadsTheNextScene) {
   EXPECT_FLOAT_EQ(lastFill, 1);
 }
 
-TEST_F(LoadingTest, TheWaitRunsOnGameTime) {
-  Time::SetScale(0);
-  StartLoading("Target");
-  Run(3);
-  EXPECT_EQ(targetBuilds, 0);
-  EXPECT_EQ(Scenes::ActiveName(), SceneNames::Loading);
-  Time::SetScale(1);
-  Run(1.2);
-  EXPECT_EQ(Scenes::ActiveName(), "Target");
+// Left from a paused or slowed level, it runs at full speed, and so does the next scene.
+TEST_F(LoadingTest, LeftFromAPausedOrSlowedLevelItLoadsOnTime) {
+  for (const float scale : {0.0f, 0.25f}) {
+    SCOPED_TRACE(scale);
+    Time::SetScale(scale);
+    StartLoading("Target");
+    EXPECT_EQ(Time::Scale(), 1);
+    Run(1.2);
+    EXPECT_EQ(Scenes::ActiveName(), "Target");
+  }
 }
 
 TEST_F(LoadingTest, FillRunsATenthAheadOfTheProgressAndReadsInWholePercent) {
@@ -104,18 +106,17 @@ TEST_F(LoadingTest, FillRunsATenthAheadOfTheProgressAndReadsInWholePercent) {
   }
 }
 
-TEST_F(LoadingTest, NoSceneOrAnUnknownOneLeavesTheLoadingSceneUp) {
+TEST_F(LoadingTest, NoSceneOrAnUnknownOneLoadsTheMenuInstead) {
+  engine.RegisterScene(SceneNames::Menu, [](Scene&) { CreateObject("MenuRoot"); });
   struct Case {
     std::string next, logged;
   };
   for (const Case& c : {Case{"", "no scene to load next"},
-                        Case{"NoSuchScene", "There is no scene named 'NoSuchScene'"}}) {
+                        Case{"NoSuchScene", "no scene \"NoSuchScene\" to load next"}}) {
     SCOPED_TRACE("'" + c.next + "'");
     StartLoading(c.next);
-    Run(3);
-    EXPECT_EQ(Scenes::ActiveName(), SceneNames::Loading);
-    EXPECT_EQ(loading->sceneLoad, nullptr);
-    EXPECT_EQ(Shown(), "Loading 0%");
+    Run(1.2);
+    EXPECT_EQ(Scenes::ActiveName(), SceneNames::Menu);
     EXPECT_TRUE(Logged(c.logged));
   }
 }

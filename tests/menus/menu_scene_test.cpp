@@ -1,10 +1,18 @@
-// The menu that the level pages lead back to: what it offers from the save, and that its play
-// button opens the chosen level with the chosen dinosaur.
+// The menu scene as a player meets it: the main menu flying in after the intro, Play leading to
+// the dinosaur selection (straight away during the tutorial), the level strip's locked and opened
+// levels and its scrolling, the settings page, and the buttons that need a network offline.
 
 #include <gtest/gtest.h>
 
-#include "level/level_complete.h"
+#include <algorithm>
+#include <string>
+
 #include "level/level_fixture.h"
+#include "menus/menu_page_handler.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/native.h"
+#include "platform/settings.h"
 
 namespace Stompvale {
 namespace {
@@ -13,9 +21,13 @@ using Kind = LevelManagerHandler::TargetTypes;
 
 class MenuScene : public LevelFixture {
  protected:
-  void OpenMenu() {
+  // The menu with the save as `unlocked` leaves it, its buttons flown in.
+  void OpenMenu(int unlocked, bool tutorialDone = true) {
+    Start();
+    Record().UnlockedLevel = unlocked;
+    Record().HelpValue = tutorialDone ? 1 : 0;
     ASSERT_TRUE(engine->LoadScene(SceneNames::Menu));
-    Frames(2);
+    Seconds(3);
   }
   // Through the loading scene, which takes its time.
   void Reach(const std::string& scene) {
@@ -24,13 +36,73 @@ class MenuScene : public LevelFixture {
     ASSERT_EQ(Scenes::ActiveName(), scene);
     Frames(2);
   }
-  std::string Shown(const char* row) {
-    GameObject* value = engine->Find(std::string("MenuCanvas/") + row + "/Value");
-    return value ? value->GetComponent<Text>()->text : "(missing)";
+  static MenuPageHandler& Menu() { return *MenuPageHandler::Instance; }
+  static int UnlockedLooks() {
+    int n = 0;
+    for (const Ref<Image>& level : Menu().Levels)
+      n += level->sprite == Menu().Unlocked ? 1 : 0;
+    return n;
   }
 };
 
-TEST_F(MenuScene, AWonLevelsNextButtonLeadsToTheMenuWithTheNewlyOpenedLevel) {
+TEST_F(MenuScene, PlayDuringTheTutorialGoesStraightToTheSelectionWithLevelOne) {
+  OpenMenu(1, false);
+  Profile().SelectedLevel = 7;
+  Click("MenuCanvas/MainMenu/Play");
+  Reach(SceneNames::DinoSelection);
+  EXPECT_EQ(Profile().SelectedLevel, 1);
+}
+
+TEST_F(MenuScene, TheStripShowsTheOpenedLevelsAndScrollsToTheFurthest) {
+  struct Case {
+    int unlocked;
+    int looksUnlocked;
+    float scrolled;
+  };
+  for (const Case c : {Case{3, 1, 0}, Case{4, 2, -320}, Case{22, 20, -19 * 320}}) {
+    SCOPED_TRACE(c.unlocked);
+    OpenMenu(c.unlocked);
+    Click("MenuCanvas/MainMenu/Play");
+    Seconds(1);
+    ASSERT_TRUE(IsOpen(Menu().LevelSelection));
+    EXPECT_EQ(UnlockedLooks(), c.looksUnlocked);
+    EXPECT_EQ(Menu().PanalMoveValue, c.scrolled);
+    Seconds(2);
+    // The furthest opened level is in view, three buttons across.
+    const int first = Menu().LevelStrip->FirstShownChild();
+    EXPECT_LE(first, c.looksUnlocked - 1);
+    EXPECT_GE(first + 2, c.looksUnlocked - 1);
+  }
+}
+
+TEST_F(MenuScene, TheStripStepsAButtonAtATimeAndNeverPastEitherEnd) {
+  OpenMenu(3);
+  Click("MenuCanvas/MainMenu/Play");
+  Seconds(1);
+  Click("LevelSelectionPage/Prev");
+  EXPECT_EQ(Menu().PanalMoveValue, 0);
+  for (int i = 0; i < 30; ++i)
+    Menu().NextButton();
+  EXPECT_EQ(Menu().PanalMoveValue, -19 * 320) << "the last button is still shown";
+  Click("LevelSelectionPage/Prev");
+  EXPECT_EQ(Menu().PanalMoveValue, -18 * 320);
+}
+
+TEST_F(MenuScene, AnOpenedLevelLeadsToTheSelectionAndALockedOneOnlyRecordsItsNumber) {
+  OpenMenu(5);
+  Click("MenuCanvas/MainMenu/Play");
+  Seconds(1);
+  Menu().SelectLevel(4);  // level 6: not open yet
+  Frames(2);
+  EXPECT_EQ(Settings::GetInt("SelectedLevel"), 4);
+  EXPECT_EQ(Scenes::ActiveName(), SceneNames::Menu);
+  Menu().SelectLevel(3);  // level 5
+  EXPECT_EQ(Settings::GetInt("SelectedLevel"), 3);
+  Reach(SceneNames::DinoSelection);
+  EXPECT_EQ(Profile().SelectedLevel, 5);
+}
+
+TEST_F(MenuScene, AWonLevelsNextButtonLeadsBackToTheStripWithTheNewlyOpenedLevel) {
   Play(4);
   Record().UnlockedLevel = 4;
   StartRun();
@@ -41,46 +113,98 @@ TEST_F(MenuScene, AWonLevelsNextButtonLeadsToTheMenuWithTheNewlyOpenedLevel) {
   Seconds(1);
   Click("LevelCompletePage/Next");
   Reach(SceneNames::Menu);
-  EXPECT_EQ(Shown("Level"), "Level 5");
-  EXPECT_EQ(Shown("Dinosaur"), "Raptor");
+  Seconds(1.5);
+  EXPECT_TRUE(IsOpen(Menu().LevelSelection));
+  EXPECT_EQ(UnlockedLooks(), 3);  // levels 3 to 5
+  EXPECT_FALSE(Profile().OpenLevelSelection) << "the request is used once";
   GameObject* cash = engine->Find("MenuCanvas/CashPanal/Cash");
   ASSERT_NE(cash, nullptr);
   EXPECT_EQ(cash->GetComponent<Text>()->text, std::to_string(Profile().GetCoins()));
 }
 
-TEST_F(MenuScene, ItOffersOnlyOpenedLevelsAndOwnedDinosaurs) {
+// Back from a level on the strip, the bonus due opens only once the strip is closed: never one
+// page over another.
+TEST_F(MenuScene, ABonusDueWaitsUntilNoOtherPageIsOpen) {
   Start();
-  Record().UnlockedLevel = 3;
-  Record().DinoUnlockSystem = {1, 0, 1, 0, 0, 0, 0, 0, 1};
-  Profile().SetLastSelectedDino(3);
-  OpenMenu();
-  EXPECT_EQ(Shown("Level"), "Level 3");
-  EXPECT_EQ(Shown("Dinosaur"), "Stego");
-  Click("MenuCanvas/Level/Forward");
-  EXPECT_EQ(Shown("Level"), "Level 3") << "level 4 isn't open yet";
-  for (int i = 0; i < 5; ++i)
-    Click("MenuCanvas/Level/Back");
-  EXPECT_EQ(Shown("Level"), "Level 1");
-  Click("MenuCanvas/Dinosaur/Forward");
-  EXPECT_EQ(Shown("Dinosaur"), "MechaRex");
-  Click("MenuCanvas/Dinosaur/Forward");
-  EXPECT_EQ(Shown("Dinosaur"), "Raptor") << "round the shop";
-  Click("MenuCanvas/Dinosaur/Back");
-  EXPECT_EQ(Shown("Dinosaur"), "MechaRex");
-
-  Click("MenuCanvas/Level/Forward");  // level 2, in the desert
-  Click("MenuCanvas/Play");
-  Reach(SceneNames::EgyptLevels);
-  EXPECT_EQ(Profile().SelectedLevel, 2);
-  EXPECT_EQ(Profile().SelectedDino, 9);
-  EXPECT_EQ(Profile().LastSelectedDino(), 9);
+  Record().UnlockedLevel = 4;
+  Record().HelpValue = 1;
+  Profile().OpenLevelSelection = true;
+  ASSERT_TRUE(engine->LoadScene(SceneNames::Menu));
+  Seconds(3);
+  ASSERT_TRUE(IsOpen(Menu().LevelSelection));
+  GameObject* welcome = engine->Find("WelcomeBonusPage");
+  ASSERT_NE(welcome, nullptr);
+  EXPECT_FALSE(welcome->GetComponent<PageAnimation>()->IsActive);
+  Click("LevelSelectionPage/Close");
+  Seconds(1.5);
+  EXPECT_TRUE(welcome->GetComponent<PageAnimation>()->IsActive);
 }
 
-TEST_F(MenuScene, ALastDinosaurTheSaveNoLongerOwnsFallsBackToTheFirst) {
+// The shop's video offer needs a video loaded: the menu asks for one as it starts.
+TEST_F(MenuScene, TheMenuAsksForARewardedVideoWhenItStarts) {
   Start();
-  Profile().SetLastSelectedDino(7);  // never bought
-  OpenMenu();
-  EXPECT_EQ(Shown("Dinosaur"), "Raptor");
+  Log::ClearRecent();
+  ASSERT_TRUE(engine->LoadScene(SceneNames::Menu));
+  Frames(2);
+  const auto lines = Log::Recent();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("rewarded video requested") != std::string::npos;
+  }));
+}
+
+TEST_F(MenuScene, TheSoundSwitchPausesEverySoundAndShowsItsState) {
+  OpenMenu(3);
+  ASSERT_TRUE(Profile().SoundState());
+  Click("MenuCanvas/MainMenu/Settings");
+  Seconds(1);
+  Click("SettingsPage/Sound");
+  EXPECT_FALSE(Profile().SoundState());
+  EXPECT_TRUE(AudioListener::Paused());
+  EXPECT_EQ(Menu().SoundButtonImage->sprite.name, "sound_off");
+  Click("SettingsPage/Sound");
+  EXPECT_FALSE(AudioListener::Paused());
+  EXPECT_EQ(Menu().SoundButtonImage->sprite.name, "sound_on");
+}
+
+// The volumes move ten percent a tap within 0 to 100, reach the sound at once and are stored;
+// a stored value out of range is brought into it. The full-screen switch is a stored setting
+// that the window follows.
+TEST_F(MenuScene, TheSettingsPageStoresTheVolumesAndTheFullScreen) {
+  OpenMenu(3);
+  Click("MenuCanvas/MainMenu/Settings");
+  Seconds(2);  // its ten buttons revealed one by one
+  EXPECT_EQ(engine->Find("SettingsPage/BG/EffectsValue")->GetComponent<Text>()->text, "100%");
+  for (int i = 0; i < 12; ++i)
+    Click("SettingsPage/MusicDown");
+  Click("SettingsPage/MusicUp");
+  Settings::SetInt("EffectsVolume", 250);  // written by hand into the file
+  Click("SettingsPage/EffectsUp");
+  EXPECT_EQ(Settings::GetInt("EffectsVolume"), 100);
+  Click("SettingsPage/EffectsDown");
+  EXPECT_EQ(Settings::GetInt("MusicVolume"), 10);
+  EXPECT_EQ(Settings::GetInt("EffectsVolume"), 90);
+  EXPECT_FLOAT_EQ(AudioListener::Volume(AudioChannel::Music), 0.1f);
+  EXPECT_FLOAT_EQ(AudioListener::Volume(AudioChannel::Effects), 0.9f);
+  EXPECT_EQ(engine->Find("SettingsPage/BG/MusicValue")->GetComponent<Text>()->text, "10%");
+  EXPECT_EQ(Settings::GetInt("FullScreen"), 0);
+  Click("SettingsPage/FullScreen");
+  EXPECT_EQ(Settings::GetInt("FullScreen"), 1);
+  EXPECT_EQ(engine->Find("SettingsPage/FullScreen")->GetComponentInChildren<Text>()->text, "On");
+}
+
+TEST_F(MenuScene, OfflineTheScreensOfTheGamesServiceAndThePrivacyPageSaySo) {
+  struct Case {
+    const char* button;
+    bool toast;
+  };
+  OpenMenu(3);
+  for (const Case c : {Case{"Leaderboard", true}, Case{"Achievements", true}, Case{"SignIn", false},
+                       Case{"Privacy", true}}) {
+    NativeLibrary::ClearToasts();
+    Click(std::string("MenuCanvas/MainMenu/") + c.button);
+    const auto& toasts = NativeLibrary::Toasts();
+    EXPECT_EQ(!toasts.empty() && toasts.back() == "Internet Not Available", c.toast) << c.button;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Sources playing clips on the audio clock, the global pause and the ring of recent one-shots.
 // Headless keeps only the time; the window's mixer plays what the sources say they are playing.
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -50,7 +51,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
   // One-shots leave the source's own state alone.
   AudioSystem* audio = TheAudio();
   if (!oneShot || !audio || audio->Paused() || !IsActiveAndEnabled()) return;
-  audio->AddOneShot({std::move(oneShot), volume * volumeScale, pitch, audio->Now()});
+  audio->AddOneShot(
+      {std::move(oneShot), audio->VolumeOf(*this) * volumeScale, pitch, audio->Now()});
 }
 
 bool AudioSource::IsPlaying() const {
@@ -85,6 +87,17 @@ void AudioListener::SetPaused(bool paused) {
 bool AudioListener::Paused() {
   const AudioSystem* audio = TheAudio();
   return audio && audio->Paused();
+}
+
+void AudioListener::SetVolume(AudioChannel channel, float volume) {
+  // A bad value from a settings file must neither silence nor blow up the mix.
+  const float safe = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+  if (AudioSystem* audio = TheAudio()) audio->SetVolume(channel, safe);
+}
+
+float AudioListener::Volume(AudioChannel channel) {
+  const AudioSystem* audio = TheAudio();
+  return audio ? audio->Volume(channel) : 1;
 }
 
 }  // namespace Stompvale

@@ -30,6 +30,12 @@ class AudioSystem : public EngineSystem {
   double Now() const { return double(micros_) / 1e6; }
   bool Paused() const { return paused_; }
   void SetPaused(bool paused) { paused_ = paused; }
+  float Volume(AudioChannel channel) const { return volumes_[std::size_t(channel)]; }
+  void SetVolume(AudioChannel channel, float volume) { volumes_[std::size_t(channel)] = volume; }
+  // What a source plays at: its own volume on its channel's.
+  float VolumeOf(const AudioSource& source) const {
+    return source.volume * Volume(source.music ? AudioChannel::Music : AudioChannel::Effects);
+  }
 
   void AddOneShot(OneShot shot);
   // How many one-shots have started on this engine; the mixer reads the recent ones by number.
@@ -46,6 +52,7 @@ class AudioSystem : public EngineSystem {
  private:
   int64_t micros_ = 0;  // whole microseconds, so that sums of frames stay exact
   bool paused_ = false;
+  std::array<float, 2> volumes_{1, 1};  // by channel
   std::array<OneShot, kOneShotRing> oneShots_{};
   uint64_t oneShotCount_ = 0;
 };

@@ -104,11 +104,14 @@ Vector2 SdlWindow::Pixels() const {
   return {float(w), float(h)};
 }
 
-void SdlWindow::ToggleFullscreen() {
-  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    Log::Warn("Window: can't switch full screen: {}", SDL_GetError());
-  }
+bool SdlWindow::IsFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlWindow::SetFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) return true;
+  Log::Warn("Window: can't switch full screen: {}", SDL_GetError());
+  return false;
 }
 
 void SdlWindow::Present() {

@@ -32,7 +32,9 @@ class SdlWindow {
   SDL_Window* Get() const { return window_; }
   Vector2 Points() const;
   Vector2 Pixels() const;
-  void ToggleFullscreen();
+  bool IsFullscreen() const;
+  // The whole desktop, or the window again; false, logged, when the system refuses.
+  bool SetFullscreen(bool on);
   // Shows the frame drawn since the last one.
   void Present();
   // Returns once the GPU has done everything asked of it, so that timing a frame counts all of

@@ -155,14 +155,14 @@ struct Mixer::State {
       for (const auto& root : scene->Roots())
         root->GetComponentsInChildren(sources);
     }
+    const AudioSystem& audio = engine.System<AudioSystem>();
     for (const AudioSource* source : sources) {
       if (building.size() == kMaxSources) break;
       if (!source->IsPlaying()) continue;
       building.push_back({source, 0, AudioSystem::StartedAt(*source), source->clip,
-                          NotNegative(source->volume), NotNegative(source->pitch), source->loop,
-                          source->PlayedSeconds()});
+                          NotNegative(audio.VolumeOf(*source)), NotNegative(source->pitch),
+                          source->loop, source->PlayedSeconds()});
     }
-    const AudioSystem& audio = engine.System<AudioSystem>();
     const uint64_t count = audio.OneShotCount();
     const uint64_t first =
         count > AudioSystem::kOneShotRing ? count - AudioSystem::kOneShotRing : 0;

@@ -98,6 +98,31 @@ void Swipe(UiBatch& batch, const UiFrame& frame, Vector2 half, float scale, Colo
 
 }  // namespace
 
+void UiBatch::Clear() {
+  vertices_.clear();
+  runs_.assign(1, UiBatchRun{});
+}
+
+const std::vector<UiBatchRun>& UiBatch::Runs() {
+  runs_.back().count = vertices_.size() - runs_.back().first;
+  std::erase_if(runs_, [](const UiBatchRun& run) { return run.count == 0; });
+  return runs_;
+}
+
+void UiBatch::SetScissor(const UiScissor* scissor) {
+  UiBatchRun& open = runs_.back();
+  open.count = vertices_.size() - open.first;
+  UiBatchRun next;
+  next.first = vertices_.size();
+  next.clipped = scissor != nullptr;
+  if (scissor) next.scissor = *scissor;
+  if (open.count == 0) {
+    open = next;
+  } else {
+    runs_.push_back(next);
+  }
+}
+
 void UiBatch::Box(const UiFrame& frame, const UiBox& box, Color color) {
   if (box.half.x <= 0 || box.half.y <= 0 || color.a <= 0) return;
   // The quad reaches past the edge by the softness so the anti-aliased rim isn't cut off.

@@ -1,9 +1,12 @@
 #pragma once
 // The UI's vertices for one frame: rounded boxes, rings and discs as distance fields in the
 // fragment shader, flat triangles and text glyphs, all in one buffer so a frame is one draw
-// call. The procedural icons are built from these. Used by the UI renderer only.
+// call per scissor rectangle (the strips' clips). The procedural icons are built from these.
+// Used by the UI renderer only.
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -62,10 +65,30 @@ inline UiBox Disc(Vector2 center, float radius, float border = 0) {
   return {center, {radius, radius}, 0, radius, border};
 }
 
+// Screen pixels, origin top left, y down; what lies outside isn't drawn.
+struct UiScissor {
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  UiScissor Intersect(const UiScissor& other) const {
+    return {std::max(minX, other.minX), std::max(minY, other.minY), std::min(maxX, other.maxX),
+            std::min(maxY, other.maxY)};
+  }
+};
+
+// A run of vertices drawn under one scissor, or none.
+struct UiBatchRun {
+  std::size_t first = 0, count = 0;
+  bool clipped = false;
+  UiScissor scissor;
+};
+
 class UiBatch {
  public:
-  void Clear() { vertices_.clear(); }
+  void Clear();
   const std::vector<UiVertex>& Vertices() const { return vertices_; }
+  // The runs in the order drawn, empty ones left out; for the frame's batch once it is complete.
+  const std::vector<UiBatchRun>& Runs();
+  // What is added from here on is clipped to the rectangle, or with null not at all.
+  void SetScissor(const UiScissor* scissor);
 
   void Box(const UiFrame& frame, const UiBox& box, Color color);
   void Triangle(const UiFrame& frame, Vector2 a, Vector2 b, Vector2 c, Color color);
@@ -77,6 +100,7 @@ class UiBatch {
   void Push(const UiVertex& corner00, const UiVertex& corner10, const UiVertex& corner01,
             const UiVertex& corner11);
   std::vector<UiVertex> vertices_;
+  std::vector<UiBatchRun> runs_{UiBatchRun{}};
 };
 
 // Draws a sprite by name as a simple picture filling `half` around the frame's centre; names

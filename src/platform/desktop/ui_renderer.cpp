@@ -141,7 +141,9 @@ struct UiRenderer::State {
 
   bool pointerDown = false;
   Vector2 pointer;
-  const Button* pressed = nullptr;  // found afresh each frame, never kept across frames
+  // Found afresh each frame, never kept across frames.
+  const Button* pressed = nullptr;
+  const Button* focused = nullptr;
 
   std::string overlay;
   std::size_t toastCount = 0;
@@ -158,7 +160,9 @@ struct UiRenderer::State {
   void MakeBuffers();
   void CollectCanvases(Engine& engine);
   void FindPressed(const GameObject& object, Vector2 point);
-  void DrawTree(const GameObject& object, const Fit& fit, Look look, float turn);
+  void DrawTree(const GameObject& object, const Fit& fit, Look look, float turn,
+                const UiScissor* clip);
+  void DrawFocus(const UiBounds& bounds, const Fit& fit);
   void DrawImage(const Image& image, const UiBounds& bounds, const Fit& fit, Look look, float turn);
   void DrawText(std::string_view text, float fontPixels, Vector2 topLeft, Vector2 size,
                 TextAlign alignment, Color color);
@@ -240,21 +244,25 @@ void UiRenderer::State::CollectCanvases(Engine& engine) {
   }
 }
 
-// The last clickable button drawn under the point is the one on top: the one a tap takes.
+// The last clickable button drawn under the point is the one on top: the one a tap takes. A
+// strip's children count only where the strip shows them.
 void UiRenderer::State::FindPressed(const GameObject& object, Vector2 point) {
   if (!object.ActiveInHierarchy() || HasDisabledCanvas(object)) return;
   const Button* button = object.GetComponent<Button>();
   const UiRect* rect = object.GetComponent<UiRect>();
-  if (button && rect && button->IsClickable() && rect->CanvasBounds().Contains(point)) {
-    pressed = button;
-  }
+  const bool inside = rect && rect->CanvasBounds().Contains(point);
+  if (button && inside && button->IsClickable()) pressed = button;
+  const ScrollView* strip = object.GetComponent<ScrollView>();
+  if (rect && strip && strip->Enabled() && !inside) return;
   for (const auto& child : object.Children())
     FindPressed(*child, point);
 }
 
-void UiRenderer::State::DrawTree(const GameObject& object, const Fit& fit, Look look, float turn) {
+void UiRenderer::State::DrawTree(const GameObject& object, const Fit& fit, Look look, float turn,
+                                 const UiScissor* clip) {
   if (!object.ActiveInHierarchy() || HasDisabledCanvas(object)) return;
-  if (const Button* button = object.GetComponent<Button>(); button && button->Enabled()) {
+  const Button* button = object.GetComponent<Button>();
+  if (button && button->Enabled()) {
     if (!button->interactable) {
       look.grey = true;
     } else if (button == pressed) {
@@ -262,9 +270,13 @@ void UiRenderer::State::DrawTree(const GameObject& object, const Fit& fit, Look 
     }
   }
   turn += TurnOf(object);
-  if (const UiRect* rect = object.GetComponent<UiRect>()) {
-    const UiBounds bounds = rect->CanvasBounds();
-    if (const Image* image = object.GetComponent<Image>(); image && image->Enabled()) {
+  const UiRect* rect = object.GetComponent<UiRect>();
+  const UiBounds bounds = rect ? rect->CanvasBounds() : UiBounds{};
+  if (rect) {
+    const Image* image = object.GetComponent<Image>();
+    const SpriteList* list = object.GetComponent<SpriteList>();
+    // A list with no pictures shows none, not the plain box an unnamed sprite draws.
+    if (image && image->Enabled() && !(list && list->Enabled() && !list->Current())) {
       DrawImage(*image, bounds, fit, look, turn);
     }
     if (const Text* text = object.GetComponent<Text>(); text && text->Enabled()) {
@@ -273,8 +285,32 @@ void UiRenderer::State::DrawTree(const GameObject& object, const Fit& fit, Look 
                text->alignment, Apply(text->color, look));
     }
   }
+  // A strip's children are drawn within its rectangle only.
+  const ScrollView* strip = object.GetComponent<ScrollView>();
+  UiScissor inner;
+  const UiScissor* childClip = clip;
+  if (rect && strip && strip->Enabled()) {
+    const Vector2 a = fit.ToScreen(bounds.min), b = fit.ToScreen(bounds.max);
+    inner = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    if (clip) inner = inner.Intersect(*clip);
+    childClip = &inner;
+    batch.SetScissor(childClip);
+  }
   for (const auto& child : object.Children())
-    DrawTree(*child, fit, look, turn);
+    DrawTree(*child, fit, look, turn, childClip);
+  if (childClip != clip) batch.SetScissor(clip);
+  if (rect && button && button == focused) DrawFocus(bounds, fit);
+}
+
+// A bright frame just outside the button, over its caption and whatever it holds.
+void UiRenderer::State::DrawFocus(const UiBounds& bounds, const Fit& fit) {
+  const float s = fit.scale, gap = 6 * s, line = std::max(2.0f, 4 * s);
+  UiFrame frame;
+  frame.center = fit.ToScreen(bounds.Center());
+  const Vector2 half = bounds.Size() * (s / 2) + Vector2{gap + line, gap + line};
+  const float radius = std::min(16 * s, 0.5f * std::min(half.x, half.y));
+  batch.Box(frame, {{0, 0}, half + Vector2{s, s}, 0, radius, line + 2 * s}, {0, 0, 0, 0.45f});
+  batch.Box(frame, {{0, 0}, half, 0, radius, line}, Color::Hex(0xffd23f));
 }
 
 void UiRenderer::State::DrawImage(const Image& image, const UiBounds& bounds, const Fit& fit,
@@ -396,7 +432,21 @@ void UiRenderer::State::Submit(int width, int height) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(UiVertex)), vertices.data(),
                GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+  for (const UiBatchRun& run : batch.Runs()) {
+    if (run.clipped) {
+      // GL counts scissor rows from the bottom.
+      const UiScissor& r = run.scissor;
+      const int x = int(std::floor(r.minX)), top = int(std::floor(r.minY));
+      const int w = std::max(0, int(std::ceil(r.maxX)) - x);
+      const int h = std::max(0, int(std::ceil(r.maxY)) - top);
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(x, height - top - h, w, h);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
+  }
+  glDisable(GL_SCISSOR_TEST);
 
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -444,12 +494,14 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
     for (const Canvas* canvas : s.canvases)
       s.FindPressed(canvas->Owner(), point);
   }
+  s.focused = Ui::FocusedButton();
   for (const Canvas* canvas : s.canvases)
-    s.DrawTree(canvas->Owner(), fit, {}, 0);
+    s.DrawTree(canvas->Owner(), fit, {}, 0, nullptr);
   s.DrawToast(engine, fit);
   s.DrawOverlay(fit);
   s.Submit(width, height);
   s.pressed = nullptr;
+  s.focused = nullptr;
 }
 
 void UiRenderer::SetPressedPoint(bool down, Vector2 screenPoint) {

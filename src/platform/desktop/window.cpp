@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/settings.h"
 #include "platform/ui.h"
 
 namespace Stompvale {
@@ -30,6 +31,12 @@ constexpr int kScreenshotFrames = 60;
 constexpr auto kIdleFramePeriod = std::chrono::milliseconds(100);
 // The same cap the engine puts on a stall, so the script's clock keeps pace with the game's.
 constexpr int64_t kMaxFrameMicros = 250'000;
+// The stored setting the settings page and F11 both change; the window follows it.
+constexpr const char* kFullScreenSetting = "FullScreen";
+
+bool StoredFullScreen() {
+  return Settings::GetInt(kFullScreenSetting) == 1;
+}
 
 int Fail(const std::string& message, int code) {
   std::cerr << "stompvale: " << message << "\n";
@@ -99,6 +106,7 @@ class WindowLoop {
     for (int64_t frame = 1; frame <= frames && !quit_; ++frame) {
       if (options_.seconds && double(elapsed) * 1e-6 >= *options_.seconds - 1e-9) break;
       Poll(followFocus);
+      FollowFullScreen(picture);
       if (quit_) break;
       const Clock::time_point now = Clock::now();
       // A picture run steps the same grid as a headless one, so the two show the same game.
@@ -138,11 +146,26 @@ class WindowLoop {
       } else if (event.type == SDL_WINDOWEVENT) {
         WindowEvent(event.window.event, followFocus);
       } else if (event.type == SDL_KEYDOWN && !event.key.repeat && IsFullscreenKey(event.key)) {
-        window_.ToggleFullscreen();
+        fullScreen_ = !fullScreen_;
+        Settings::SetInt(kFullScreenSetting, fullScreen_ ? 1 : 0);
+        storedFullScreen_ = fullScreen_;
       } else {
         input_.Handle(event);
       }
     }
+  }
+
+  // The window takes the whole screen or gives it back when the setting changes; a picture keeps
+  // the window it was opened with.
+  void FollowFullScreen(bool picture) {
+    if (picture) return;
+    if (const bool stored = StoredFullScreen(); stored != storedFullScreen_) {
+      storedFullScreen_ = stored;
+      fullScreen_ = stored;
+    }
+    // Refused, it is asked again only when the setting or F11 asks again, not every frame.
+    if (fullScreen_ != window_.IsFullscreen() && !window_.SetFullscreen(fullScreen_))
+      fullScreen_ = window_.IsFullscreen();
   }
 
   static bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
@@ -235,6 +258,9 @@ class WindowLoop {
   WindowInput input_;
   std::string focusLostClick_;
   bool quit_ = false;
+  // Asked for by --fullscreen or the stored setting, then by F11 and the setting's changes.
+  bool fullScreen_ = options_.fullscreen || StoredFullScreen();
+  bool storedFullScreen_ = StoredFullScreen();
   bool focused_ = true;
   bool pausedByFocus_ = false;
 };
@@ -253,7 +279,8 @@ int RunWindowed(const WindowOptions& options, const GameHooks& hooks) {
   RunFiles files;
   if (!files.Open(options.dataDir, error)) return Fail(error, 2);
   SdlWindow window;
-  if (!window.Open(options.fullscreen, options.screenshot.has_value(), error)) {
+  if (!window.Open(options.fullscreen || StoredFullScreen(), options.screenshot.has_value(),
+                   error)) {
     return Fail(error, 1);
   }
   Engine engine(EngineSettings{.seed = options.seed});

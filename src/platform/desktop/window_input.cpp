@@ -145,18 +145,36 @@ void WindowInput::PadLeft(SDL_JoystickID id) {
 }
 
 void WindowInput::PadButton(SDL_GameControllerButton button, bool down) {
+  // The face buttons are the game's controls in play and the focus's in the menus; the d-pad
+  // moves the focus only.
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
       Controls::SetPadButton(PadButton::A, down);
+      Input::SetPadButton(GamepadButton::A, down);
       break;
     case SDL_CONTROLLER_BUTTON_B:
       Controls::SetPadButton(PadButton::B, down);
+      Input::SetPadButton(GamepadButton::B, down);
       break;
     case SDL_CONTROLLER_BUTTON_X:
       Controls::SetPadButton(PadButton::X, down);
+      Input::SetPadButton(GamepadButton::X, down);
       break;
     case SDL_CONTROLLER_BUTTON_Y:
       Controls::SetPadButton(PadButton::Y, down);
+      Input::SetPadButton(GamepadButton::Y, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      Input::SetPadButton(GamepadButton::Up, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      Input::SetPadButton(GamepadButton::Down, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      Input::SetPadButton(GamepadButton::Left, down);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      Input::SetPadButton(GamepadButton::Right, down);
       break;
     default:
       break;
@@ -186,12 +204,15 @@ void WindowInput::SetPadMove(Vector2 move) {
   if (move.x != padMove_.x) VirtualInput::SetAxis("Horizontal", move.x);
   if (move.y != padMove_.y) VirtualInput::SetAxis("Vertical", move.y);
   padMove_ = move;
+  Input::SetPadStick(move);
 }
 
 void WindowInput::LetGoOfPad() {
   SetPadMove(Vector2::zero);
   Controls::SetPadTurn(0);
   Controls::SetPadButton(PadButton::Y, false);
+  for (int button = 0; button < int(GamepadButton::Count); ++button)
+    Input::SetPadButton(GamepadButton(button), false);
 }
 
 std::optional<int> WindowInput::TouchFinger(SDL_FingerID id, bool landing) {

@@ -1,5 +1,6 @@
 #include "platform/input.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cmath>
@@ -12,6 +13,7 @@ namespace Stompvale {
 namespace {
 
 constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
+constexpr std::size_t kPadButtons = static_cast<std::size_t>(GamepadButton::Count);
 
 struct TouchSlot {
   Touch touch;
@@ -26,6 +28,8 @@ struct TouchSlot {
 class InputState : public EngineSystem {
  public:
   std::bitset<kKeys> held, frameDown, frameUp, stepDown, stepUp;
+  std::bitset<kPadButtons> padHeld, padFrameDown, padStepDown;
+  Vector2 padStick = Vector2::zero;
   std::array<TouchSlot, Input::kMaxTouches> touches;
   int touchCount = 0;
 
@@ -36,6 +40,7 @@ class InputState : public EngineSystem {
   void ForgetStepPresses() {
     stepDown.reset();
     stepUp.reset();
+    padStepDown.reset();
   }
   void AdvanceTouches();
 };
@@ -63,6 +68,7 @@ TouchSlot* Down(InputState& s, int fingerId) {
 void InputState::EndFrame() {
   frameDown.reset();
   frameUp.reset();
+  padFrameDown.reset();
   // A press on the pause page is the page's: the dinosaur must not act on it once play resumes.
   if (Time::Scale() == 0) ForgetStepPresses();
   AdvanceTouches();
@@ -128,6 +134,23 @@ bool Input::GetKeyUp(Key key) {
   return s && (Time::InPhysicsStep() ? s->stepUp : s->frameUp).test(Index(key));
 }
 
+bool Input::GetPadButton(GamepadButton button) {
+  const InputState* s = State();
+  const auto i = static_cast<std::size_t>(button);
+  return s && i < kPadButtons && s->padHeld.test(i);
+}
+
+bool Input::GetPadButtonDown(GamepadButton button) {
+  const InputState* s = State();
+  const auto i = static_cast<std::size_t>(button);
+  return s && i < kPadButtons && (Time::InPhysicsStep() ? s->padStepDown : s->padFrameDown).test(i);
+}
+
+Vector2 Input::PadStick() {
+  const InputState* s = State();
+  return s ? s->padStick : Vector2::zero;
+}
+
 int Input::TouchCount() {
   const InputState* s = State();
   return s ? s->touchCount : 0;
@@ -146,6 +169,22 @@ void Input::SetKey(Key key, bool down) {
   s->held.set(i, down);
   (down ? s->frameDown : s->frameUp).set(i);
   (down ? s->stepDown : s->stepUp).set(i);
+}
+
+void Input::SetPadButton(GamepadButton button, bool down) {
+  InputState* s = State();
+  const auto i = static_cast<std::size_t>(button);
+  if (!s || i >= kPadButtons || s->padHeld.test(i) == down) return;
+  s->padHeld.set(i, down);
+  if (down) {
+    s->padFrameDown.set(i);
+    s->padStepDown.set(i);
+  }
+}
+
+void Input::SetPadStick(Vector2 stick) {
+  auto axis = [](float value) { return std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0; };
+  if (InputState* s = State()) s->padStick = {axis(stick.x), axis(stick.y)};
 }
 
 void Input::SetTouch(int fingerId, Vector2 position) {

@@ -12,10 +12,7 @@
 namespace Stompvale {
 namespace {
 
-UiSystem* TheUi() {
-  Engine* engine = Engine::Current();
-  return engine ? &engine->System<UiSystem>() : nullptr;
-}
+using UiParts::TheUi;
 
 template <class T>
 void Register(T& element, std::vector<Ref<T>> UiSystem::*list) {
@@ -27,21 +24,84 @@ void Unregister(T& element, std::vector<Ref<T>> UiSystem::*list) {
   if (UiSystem* ui = TheUi()) std::erase(ui->*list, Ref<T>(&element));
 }
 
-int CanvasOrder(const Button& button) {
-  // The outermost canvas is the one a button's rectangle is measured in, and the one sorted.
-  const Canvas* outer = nullptr;
-  for (const GameObject* o = &button.Owner(); o; o = o->Parent()) {
-    if (const Canvas* canvas = o->GetComponent<Canvas>()) outer = canvas;
-  }
+int CanvasOrder(const Component& element) {
+  const Canvas* outer = UiParts::OuterCanvas(element);
   return outer ? outer->sortingOrder : 0;
 }
 
-bool RectContains(const Component& element, Vector2 canvasPoint) {
-  const UiRect* rect = element.GetComponent<UiRect>();
-  return rect && rect->CanvasBounds().Contains(canvasPoint);
+// Moving less than this across a strip is still a tap; more scrolls it.
+constexpr float kDragUnits = 12;
+
+// The strip a finger landing on the point drags: the innermost one around the button it landed
+// on, or with no button under it the highest shown strip there.
+ScrollView* StripAt(const UiSystem& ui, const Button* landedOn, Vector2 canvasPoint) {
+  if (landedOn) {
+    for (const GameObject* o = landedOn->Owner().Parent(); o; o = o->Parent()) {
+      if (ScrollView* strip = o->GetComponent<ScrollView>(); strip && strip->Enabled()) {
+        return strip;
+      }
+    }
+    return nullptr;
+  }
+  ScrollView* best = nullptr;
+  int bestOrder = INT_MIN;
+  for (const Ref<ScrollView>& ref : ui.strips) {
+    ScrollView* strip = ref.Get();
+    if (!strip || !Ui::IsShown(*strip) || !UiParts::Hits(*strip, canvasPoint)) continue;
+    if (const int order = CanvasOrder(*strip); order >= bestOrder) {
+      best = strip;
+      bestOrder = order;
+    }
+  }
+  return best;
+}
+
+// A finger on a strip that has moved far enough sideways scrolls it, and no longer taps.
+void Drag(UiSystem::Finger& finger, Vector2 canvasPoint) {
+  ScrollView* strip = finger.strip.Get();
+  if (!strip) return;
+  if (!finger.dragging) {
+    if (std::fabs(canvasPoint.x - finger.dragFrom.x) <= kDragUnits) return;
+    finger.dragging = true;
+    finger.landedOn = nullptr;
+  }
+  const UiRect* rect = strip->GetComponent<UiRect>();
+  const float shown = rect ? rect->CanvasBounds().Size().x : 0;
+  // The finger moves in canvas units, the row in the strip's, which its parents may scale.
+  const float unitsPerCanvas = shown > 0 ? std::fabs(rect->size.x) / shown : 1;
+  strip->ScrollBy((finger.dragFrom.x - canvasPoint.x) * unitsPerCanvas);
+  finger.dragFrom = canvasPoint;
 }
 
 }  // namespace
+
+namespace UiParts {
+
+UiSystem* TheUi() {
+  Engine* engine = Engine::Current();
+  return engine ? &engine->System<UiSystem>() : nullptr;
+}
+
+const Canvas* OuterCanvas(const Component& element) {
+  const Canvas* outer = nullptr;
+  for (const GameObject* o = &element.Owner(); o; o = o->Parent()) {
+    if (const Canvas* canvas = o->GetComponent<Canvas>()) outer = canvas;
+  }
+  return outer;
+}
+
+bool Hits(const Component& element, Vector2 canvasPoint) {
+  const UiRect* rect = element.GetComponent<UiRect>();
+  if (!rect || !rect->CanvasBounds().Contains(canvasPoint)) return false;
+  for (const GameObject* o = element.Owner().Parent(); o; o = o->Parent()) {
+    const ScrollView* strip = o->GetComponent<ScrollView>();
+    const UiRect* clip = strip && strip->Enabled() ? o->GetComponent<UiRect>() : nullptr;
+    if (clip && !clip->CanvasBounds().Contains(canvasPoint)) return false;
+  }
+  return true;
+}
+
+}  // namespace UiParts
 
 // ---- rectangles ----
 
@@ -72,6 +132,32 @@ void Image::OnEnable() {
 
 void Image::OnDisable() {
   Unregister(*this, &UiSystem::images);
+}
+
+// ---- sprite lists ----
+
+void SpriteList::Show(int index) {
+  index_ = index;
+  if (Image* image = GetComponent<Image>()) {
+    const Sprite* shown = Current();
+    image->sprite = shown ? *shown : Sprite{};
+  }
+}
+
+const Sprite* SpriteList::Current() const {
+  if (sprites.empty()) return nullptr;
+  const bool inRange = index_ >= 0 && std::size_t(index_) < sprites.size();
+  return &sprites[inRange ? std::size_t(index_) : 0];
+}
+
+// ---- focus pages ----
+
+void FocusPage::OnEnable() {
+  Register(*this, &UiSystem::focusPages);
+}
+
+void FocusPage::OnDisable() {
+  Unregister(*this, &UiSystem::focusPages);
 }
 
 // ---- buttons ----
@@ -167,11 +253,11 @@ bool Ui::IsOverControl(Vector2 screenPoint) {
   const Vector2 point = ScreenToCanvas(screenPoint);
   for (const Ref<Button>& ref : ui->buttons) {
     const Button* button = ref.Get();
-    if (button && button->IsClickable() && RectContains(*button, point)) return true;
+    if (button && button->IsClickable() && UiParts::Hits(*button, point)) return true;
   }
   for (const Ref<Image>& ref : ui->images) {
     const Image* image = ref.Get();
-    if (image && image->catchesTouches && IsShown(*image) && RectContains(*image, point)) {
+    if (image && image->catchesTouches && IsShown(*image) && UiParts::Hits(*image, point)) {
       return true;
     }
   }
@@ -194,7 +280,7 @@ Button* Ui::ButtonAt(Vector2 screenPoint) {
   int bestOrder = INT_MIN;
   for (const Ref<Button>& ref : ui->buttons) {
     Button* button = ref.Get();
-    if (!button || !button->IsClickable() || !RectContains(*button, point)) continue;
+    if (!button || !button->IsClickable() || !UiParts::Hits(*button, point)) continue;
     const int order = CanvasOrder(*button);
     if (order >= bestOrder) {
       best = button;
@@ -208,8 +294,18 @@ void Ui::TrackFinger(int finger, Vector2 screenPoint) {
   UiSystem* ui = TheUi();
   if (!ui) return;
   auto [entry, landed] = ui->fingers.try_emplace(finger);
-  if (landed) entry->second.landedOn = ButtonAt(screenPoint);
-  entry->second.at = screenPoint;
+  UiSystem::Finger& tracked = entry->second;
+  const Vector2 canvasPoint = ScreenToCanvas(screenPoint);
+  if (landed) {
+    // Pointing at the screen is a way of choosing of its own: the keys' focus gives way.
+    ui->focused = nullptr;
+    tracked.landedOn = ButtonAt(screenPoint);
+    tracked.strip = StripAt(*ui, tracked.landedOn.Get(), canvasPoint);
+    tracked.dragFrom = canvasPoint;
+  } else {
+    Drag(tracked, canvasPoint);
+  }
+  tracked.at = screenPoint;
 }
 
 void Ui::LiftFinger(int finger) {

@@ -1,0 +1,20 @@
+#pragma once
+// Whether the player has rated the game: a stored setting and the save's flag, written together
+// by every way of rating so that a player who rated is never asked again.
+
+#include <string_view>
+
+namespace Stompvale {
+
+struct Rating {
+  static constexpr std::string_view kRateGiven = "RateGiven";
+
+  // The stored setting the level's end reads and the save's flag, the save written at once.
+  static void MarkRated();
+  // Either of the two says so: older saves may hold only one.
+  static bool IsRated();
+  // The analytics design event of a rating choice; logged until an analytics service is wired in.
+  static void SendDesignEvent(std::string_view name);
+};
+
+}  // namespace Stompvale
