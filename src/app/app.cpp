@@ -9,6 +9,7 @@
 #include "content/scenes.h"
 #include "platform/desktop/window.h"
 #include "platform/headless/runner.h"
+#include "profile/scene_names.h"
 
 namespace Stompvale {
 namespace {
@@ -174,8 +175,9 @@ int RunApp(int argc, char** argv) {
   WindowOptions options = RunOptions(line);
   LaunchLevel launch = line.launch;
   if (launch.level > 0 && launch.dino == 0) launch.dino = 1;
+  // Without a level or a scene, start-up leads to the main menu, as for every player.
+  if (launch.level == 0 && options.scene.empty()) options.scene = SceneNames::Menu;
   if (line.headless) return RunHeadless(options, StompvaleHooks(launch));
-  // Without a level, start-up leads to the main menu, as for every player.
   return RunWindowed(options, StompvaleHooks(launch));
 }
 

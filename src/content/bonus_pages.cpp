@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/ui_kit.h"
+#include "menus/language_handler.h"
 #include "menus/welcome_bonus.h"
 
 namespace Stompvale {
@@ -16,27 +17,27 @@ constexpr int kStars = 5;
 constexpr float kCardWidth = 160, kCardGap = 20;
 const Color kStarOff = Color::Hex(0x4a5566);
 
-PageAnimation& Page(const std::string& name, Vector2 size, const std::string& title,
+PageAnimation& Page(const std::string& name, Vector2 size, const std::string& titleKey,
                     Transform* parent) {
   GameObject& root = MakeCanvas(name, kSortingOrder, parent);
   GameObject& bg = Panel(root.Tf(), "BG", Vector2::zero, size, kPanel, "page");
-  Label(bg.Tf(), "Title", title, {0, size.y / 2 - 50}, {size.x - 40, 70}, 44, kAccent);
+  Label(bg.Tf(), "Title", TextKey(titleKey), {0, size.y / 2 - 50}, {size.x - 40, 70}, 44, kAccent);
   PageAnimation& page = root.AddComponent<PageAnimation>();
   page.BG = bg;
   return page;
 }
 
 void AddCloseButton(PageAnimation& page, Vector2 position, std::function<void()> action) {
-  AddPageButton(page, "Close", "Close", position, kStop, page, std::move(action));
+  AddPageButton(page, "Close", TextKey("common.close"), position, kStop, page, std::move(action));
 }
 
 WelcomeBonus& BuildWelcomePage(DailyBonusPage& daily, Transform* parent) {
-  PageAnimation& page = Page("WelcomeBonusPage", {640, 400}, "WELCOME BONUS", parent);
+  PageAnimation& page = Page("WelcomeBonusPage", {640, 400}, "bonus.welcome", parent);
   Label(page.BG->Tf(), "Amount", std::to_string(WelcomeBonus::kWelcomeCash), {0, 20}, {400, 90}, 72,
         kText);
   WelcomeBonus& welcome = page.Owner().AddComponent<WelcomeBonus>();
-  welcome.ClaimButton = AddPageButton(page, "Claim", "Claim", {-130, -120}, kGo, daily,
-                                      [&daily] { daily.WelcomeBonusClick(); });
+  welcome.ClaimButton = AddPageButton(page, "Claim", TextKey("bonus.claim"), {-130, -120}, kGo,
+                                      daily, [&daily] { daily.WelcomeBonusClick(); });
   AddCloseButton(page, {130, -120}, [&page] { page.Close(); });
   return welcome;
 }
@@ -48,7 +49,7 @@ void BuildCard(DailyBonusPage& daily, Transform& strip, int index) {
   daily.DayText.push_back(Label(card.Tf(), "Day", "", {0, 95}, {kCardWidth, 50}, 30, kAccent));
   daily.DailyBonusPriceText.push_back(
       Label(card.Tf(), "Amount", "", {0, 20}, {kCardWidth, 60}, 40, kText));
-  daily.ClaimButtons.push_back(MakeButton(card.Tf(), "Claim", "Claim", {0, -80},
+  daily.ClaimButtons.push_back(MakeButton(card.Tf(), "Claim", TextKey("bonus.claim"), {0, -80},
                                           {kCardWidth - 20, 60}, kGo, daily,
                                           [&daily, index] { daily.ClaimButtonClick(index); }));
 }
@@ -66,7 +67,7 @@ float StarX(int index) {
 }  // namespace
 
 DailyBonusPage& BuildBonusPages(Transform* parent) {
-  PageAnimation& page = Page("DailyBonusPage", {1160, 500}, "DAILY BONUS", parent);
+  PageAnimation& page = Page("DailyBonusPage", {1160, 500}, "bonus.daily", parent);
   DailyBonusPage& daily = page.Owner().AddComponent<DailyBonusPage>();
   GameObject& strip = CreateObject("Cards", &page.BG->Tf());
   daily.ContentRect = strip;
@@ -79,18 +80,19 @@ DailyBonusPage& BuildBonusPages(Transform* parent) {
 }
 
 ShopPage& BuildShopPage(Transform* parent) {
-  PageAnimation& page = Page("ShopPage", {640, 400}, "SHOP", parent);
+  PageAnimation& page = Page("ShopPage", {640, 400}, "menu.shop", parent);
   ShopPage& shop = page.Owner().AddComponent<ShopPage>();
-  Label(page.BG->Tf(), "Offer", fmt::format("Watch a video for {} cash", ShopPage::kVideoCash),
-        {0, 30}, {560, 60}, 34, kText);
-  AddPageButton(page, "WatchVideo", "Watch Video", {-130, -110}, kGo, shop,
+  Label(page.BG->Tf(), "Offer",
+        LanguageHandler::GetCurrentLanguageText("shop.video_offer", ShopPage::kVideoCash), {0, 30},
+        {560, 60}, 34, kText);
+  AddPageButton(page, "WatchVideo", TextKey("common.watch_video"), {-130, -110}, kGo, shop,
                 [&shop] { shop.WatchVideofor1000(); });
   AddCloseButton(page, {130, -110}, [&page] { page.Close(); });
   return shop;
 }
 
 RatePopUp1& BuildRatePopUp1(Transform* parent) {
-  PageAnimation& page = Page("RatePopUp1", {640, 400}, "RATE US", parent);
+  PageAnimation& page = Page("RatePopUp1", {640, 400}, "rate.title", parent);
   RatePopUp1& popup = page.Owner().AddComponent<RatePopUp1>();
   GameObject& row = CreateObject("Stars", &page.Owner().Tf());
   row.Tf().SetLocalPosition({0, 30, 0});
@@ -101,8 +103,8 @@ RatePopUp1& BuildRatePopUp1(Transform* parent) {
     lit.color.a = 0;
     popup.Stars.push_back(lit);
   }
-  Button& rate = MakeButton(page.Owner().Tf(), "Rate", "Rate", {-130, -110}, {220, 70}, kGo, popup,
-                            [&popup] { popup.RateBtnClicked(); });
+  Button& rate = MakeButton(page.Owner().Tf(), "Rate", TextKey("rate.rate"), {-130, -110},
+                            {220, 70}, kGo, popup, [&popup] { popup.RateBtnClicked(); });
   rate.Owner().SetActive(false);
   popup.RateBtn = rate.Owner();
   AddCloseButton(page, {130, -110}, [&popup] { popup.CloseRate(); });
@@ -110,7 +112,7 @@ RatePopUp1& BuildRatePopUp1(Transform* parent) {
 }
 
 RatePopUp_Tessaly& BuildRateUsPopup(Transform* parent) {
-  PageAnimation& page = Page("RateUsPopup", {640, 400}, "ENJOYING THE GAME?", parent);
+  PageAnimation& page = Page("RateUsPopup", {640, 400}, "rate.enjoying", parent);
   RatePopUp_Tessaly& popup = page.Owner().AddComponent<RatePopUp_Tessaly>();
   GameObject& row = CreateObject("Stars", &page.Owner().Tf());
   row.Tf().SetLocalPosition({0, 30, 0});
@@ -120,14 +122,14 @@ RatePopUp_Tessaly& BuildRateUsPopup(Transform* parent) {
     star.Owner().AddComponent<OnClickRate>().button = star;
     popup.Stars.push_back(star.Owner());
   }
-  auto hidden = [&](const char* name, const char* caption, std::function<void()> action) {
-    Button& button = MakeButton(page.Owner().Tf(), name, caption, {-130, -110}, {220, 70}, kGo,
-                                popup, std::move(action));
+  auto hidden = [&](const char* name, const char* captionKey, std::function<void()> action) {
+    Button& button = MakeButton(page.Owner().Tf(), name, TextKey(captionKey), {-130, -110},
+                                {220, 70}, kGo, popup, std::move(action));
     button.Owner().SetActive(false);
     return Ref<GameObject>(button.Owner());
   };
-  popup.RateButton = hidden("Rate", "Rate", [&popup] { popup.RateClick(); });
-  popup.ThankYouButton = hidden("ThankYou", "Thank You", [&popup] { popup.ThankYouClick(); });
+  popup.RateButton = hidden("Rate", "rate.rate", [&popup] { popup.RateClick(); });
+  popup.ThankYouButton = hidden("ThankYou", "rate.thank_you", [&popup] { popup.ThankYouClick(); });
   AddCloseButton(page, {130, -110}, [&page] { page.Close(); });
   return popup;
 }

@@ -1,9 +1,9 @@
 #include "menus/daily_bonus.h"
 
-#include <fmt/format.h>
 #include <algorithm>
 #include <string>
 
+#include "menus/language_handler.h"
 #include "menus/menu_page_handler.h"
 #include "menus/welcome_bonus.h"
 #include "platform/log.h"
@@ -98,7 +98,8 @@ void DailyBonusPage::SetDetails() {
   for (std::size_t i = 0; i < DayText.size(); ++i) {
     if (!DayText[i]) continue;
     const bool last = i + 1 == DayText.size();
-    DayText[i]->text = fmt::format("DAY {}{}", i + 1, last ? "+" : "");
+    DayText[i]->text =
+        LanguageHandler::GetCurrentLanguageText(last ? "bonus.day_last" : "bonus.day", i + 1);
   }
 }
 

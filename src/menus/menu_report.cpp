@@ -7,6 +7,7 @@
 #include "menus/dino_selection_handler.h"
 #include "menus/language_handler.h"
 #include "menus/menu_page_handler.h"
+#include "profile/global_varibales.h"
 
 namespace Stompvale {
 
@@ -51,11 +52,15 @@ nlohmann::ordered_json MenuReport() {
   if (const DinoSelectionHandler* selection = DinoSelectionHandler::Instance) {
     const std::vector<DinosaurCard>& cards = Cards();
     const std::size_t shown = std::size_t(selection->SelectedDinoNumber - 1);
-    return {{"page", "DinoSelection"},
-            {"dinosaur", shown < cards.size() ? cards[shown].name : std::string()},
-            {"number", selection->SelectedDinoNumber},
-            {"standing", StandingName(selection->ShownStanding())},
-            {"language", language}};
+    return {
+        {"page", "DinoSelection"},
+        {"dinosaur", shown < cards.size() ? cards[shown].name : std::string()},
+        {"number", selection->SelectedDinoNumber},
+        {"price", GlobalVaribales::Instance && shown < GlobalVaribales::Instance->DinoPrices.size()
+                      ? GlobalVaribales::Instance->DinoPrices[shown]
+                      : 0},
+        {"standing", StandingName(selection->ShownStanding())},
+        {"language", language}};
   }
   const MenuPageHandler* menu = MenuPageHandler::Instance;
   if (!menu) return nullptr;

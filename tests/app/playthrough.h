@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -58,6 +59,10 @@ class Player {
   Player& operator=(const Player&) = delete;
 
   const GameHooks& Hooks() const { return hooks_; }
+  // It goes on after a level as a player does: through the free-cash and level-complete pages to
+  // the menu, where it claims the bonuses due and picks the furthest opened level, and in the
+  // dinosaur selection it buys the next dinosaur it can afford and plays with the last it owns.
+  void PlayOn() { playOn_ = true; }
 
   // A script that lets the player act before every frame of a run of `seconds`.
   static std::string Script(double seconds) {
@@ -120,6 +125,8 @@ class Player {
   static constexpr double kAimPerFrame = 2;   // pixels the finger slides up or down to aim
   static constexpr double kShotEvery = 0.15;  // seconds between taps on Fire
   static constexpr double kFullHealth = 100;  // every enemy's, and the ape's
+  static constexpr double kTapEvery = 0.4;    // seconds between taps in the menus and pages
+  static constexpr double kLookSeconds = 2.5;
 
   struct Spot {
     double x, z;
@@ -143,8 +150,13 @@ class Player {
       missions_[scene] = level_["targets"];
       seen_.push_back({scene + " won", now_});
     }
+    if (playOn_ && (scene == "MenuScene" || scene == "DinoSelection_Scene")) return Menus(scene);
     if (AnswerPages()) return;
     const nlohmann::json dino = Look("dinosaur");
+    if (dino.is_object() && !playing_) {
+      playing_ = true;
+      seen_.push_back({scene + " with " + dino["name"].get<std::string>(), now_});
+    }
     if (!dino.is_object() || dino["isDead"] == true) return LetGoOfEverything();
     Glance(dino);
     CountTheDead();
@@ -248,6 +260,9 @@ class Player {
     acting_.clear();
     nextStomp_ = 0;
     nextShot_ = 0;
+    nextTap_ = now_ + kLookSeconds;  // a new scene is looked at before anything is tapped
+    playing_ = false;
+    doneShopping_ = false;
     dead_ = 0;
     health_.reset();
     enemies_.clear();
@@ -271,7 +286,73 @@ class Player {
     for (const char* next : {"MissionPage/Start", "TutorialCompletePage/Continue"}) {
       if (buttons_.contains(next)) Tap(next);
     }
+    if (playOn_)
+      TapOneOf({"FreeCashPage/Claim", "FreeCashPage/Continue", "LevelCompletePage/Next",
+                "RatePopup/NoThanks"});
     return true;
+  }
+
+  // Taps the first of `choices` on screen, a moment after its last tap, as a hand does.
+  bool TapOneOf(std::initializer_list<const char*> choices) {
+    if (now_ < nextTap_) return false;
+    for (const char* choice : choices) {
+      if (!buttons_.contains(choice)) continue;
+      Tap(choice);
+      seen_.push_back({std::string("Tapped ") + choice, now_});
+      nextTap_ = now_ + kTapEvery;
+      return true;
+    }
+    return false;
+  }
+
+  // The menu and the dinosaur selection, as PlayOn describes.
+  void Menus(const std::string& scene) {
+    AnswerPages();
+    if (now_ < nextTap_) return;
+    for (const std::string& button : buttons_) {
+      const bool bonus =
+          button.starts_with("WelcomeBonusPage/") || button.starts_with("DailyBonusPage/");
+      if (bonus && button.ends_with("/Claim")) {
+        TapOneOf({button.c_str()});
+        return;
+      }
+    }
+    const nlohmann::json menu = Look("menu");
+    if (!menu.is_object()) return;
+    if (scene == "DinoSelection_Scene") return Shop(menu);
+    if (menu["page"] == "LevelSelectionPage") {
+      const int furthest = Look("save")["UnlockedLevel"].get<int>();
+      const std::string level =
+          "LevelSelectionPage/BG/StripView/Levels/Level" + std::to_string(furthest - 2);
+      TapOneOf({level.c_str()});
+      return;
+    }
+    TapOneOf({"MenuCanvas/MainMenu/Play"});
+  }
+
+  // Steps right through the dinosaurs it owns, buys the first locked one it can afford, and
+  // stops at the first it can't: back to the one before, which it plays.
+  void Shop(const nlohmann::json& menu) {
+    const std::string standing = menu.value("standing", "");
+    const int cash = Look("profile")["GetCoins"].get<int>();
+    if (doneShopping_) {
+      TapOneOf({"SelectionCanvas/Board/Select"});
+      return;
+    }
+    if (standing == "locked") {
+      if (menu.value("price", 0) <= cash) {
+        if (TapOneOf({"SelectionCanvas/Board/Buy"}))
+          seen_.push_back({"Bought " + menu["dinosaur"].get<std::string>(), now_});
+      } else if (TapOneOf({"SelectionCanvas/Prev"})) {
+        doneShopping_ = true;
+      }
+      return;
+    }
+    if (menu.value("number", 9) >= 9) {
+      doneShopping_ = true;
+      return;
+    }
+    TapOneOf({"SelectionCanvas/Next"});
   }
 
   // A car in reach shows the buttons: crushing is the quicker, throwing the tutorial's lesson.
@@ -599,6 +680,10 @@ class Player {
   double backOffUntil_ = -1;
   double nextStomp_ = 0;
   double nextShot_ = 0;
+  bool playOn_ = false;
+  double nextTap_ = 0;
+  bool playing_ = false;  // a dinosaur has been seen in this scene
+  bool doneShopping_ = false;
   int dead_ = 0;
   std::optional<double> health_, lowest_;
   std::vector<double> hurts_;
@@ -612,11 +697,14 @@ inline nlohmann::json ReadJson(const std::filesystem::path& path) {
   return nlohmann::json::parse(text, nullptr, false);
 }
 
-// Plays `seconds` of game with the player on the data dir, from start-up; the final report.
-inline nlohmann::json Play(Player& player, const std::filesystem::path& dataDir, double seconds) {
+// Plays `seconds` of game with the player on the data dir, from start-up (and on into `scene`
+// when one is named); the final report.
+inline nlohmann::json Play(Player& player, const std::filesystem::path& dataDir, double seconds,
+                           const std::string& scene = "") {
   const TempDir files;
   std::ofstream(files / "play.json") << Player::Script(seconds);
   HeadlessOptions options;
+  options.scene = scene;
   options.dataDir = dataDir;
   options.seconds = seconds;
   options.script = files / "play.json";

@@ -46,7 +46,7 @@ TEST(Runner, AHeadlessRunWritesItsReport) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const nlohmann::json r = ReadJson(report);
   ASSERT_TRUE(r.is_object()) << run.output;
-  EXPECT_EQ(r["scene"], "SampleScene");
+  EXPECT_EQ(r["scene"], "MenuScene") << "without a level or a scene, start-up leads to the menu";
   EXPECT_EQ(r["frames"], 48) << "no frames run while the app is in the background";
   EXPECT_NEAR(r["realTime"].get<double>(), 0.8, 1e-6);
   EXPECT_EQ(r["profile"]["GetCoins"], 0);

@@ -69,10 +69,10 @@ TEST_F(DinoSelection, BuyingAtThePriceLeavesNothingAndOneShortOpensTheShop) {
     bool bought;
     int cashAfter;
   };
-  for (const Case c : {Case{8000, true, 0}, Case{7999, false, 7999}, Case{9000, true, 1000}}) {
+  for (const Case c : {Case{3000, true, 0}, Case{2999, false, 2999}, Case{4000, true, 1000}}) {
     SCOPED_TRACE(c.cash);
     EnterOn(2, c.cash);
-    ASSERT_EQ(Board(Selection().DinoCostText), "8000");
+    ASSERT_EQ(Board(Selection().DinoCostText), "3000");
     Click("SelectionCanvas/Board/Buy");
     EXPECT_EQ(Profile().IsDinoOwned(2), c.bought);
     EXPECT_EQ(Cash(), c.cashAfter);
@@ -162,7 +162,7 @@ TEST_F(DinoSelection, TheBoardTellsLockedOwnedAndSelectedApart) {
   };
   for (const Case c : {Case{4, Standing::Selected, "SELECTED", "Tricera", "25000"},
                        Case{1, Standing::Owned, "OWNED", "Raptor", "0"},
-                       Case{2, Standing::Locked, "LOCKED", "Dilopho", "8000"},
+                       Case{2, Standing::Locked, "LOCKED", "Dilopho", "3000"},
                        Case{9, Standing::Locked, "LOCKED", "MechaRex", "200000"}}) {
     SCOPED_TRACE(c.dino);
     Selection().SelectedDinoNumber = c.dino;
