@@ -116,8 +116,12 @@ void BuildControls(Transform& root, DinoSelectionHandler& selection) {
              [&selection] { selection.PrevDino(); });
   MakeButton(root, "Next", ">", {540, -260}, {100, 100}, kAccent, selection,
              [&selection] { selection.NextDino(); });
-  MakeButton(root, "Home", TextKey("common.home"), {-540, 310}, {160, 70}, kPanelLight, selection,
-             [&selection] { selection.GoToHome(); });
+  Button& home = MakeButton(root, "Home", TextKey("common.home"), {-540, 310}, {160, 70},
+                            kPanelLight, selection, [&selection] { selection.GoToHome(); });
+  // With the keys or a pad the focus starts on Select (or Buy), and going back is Home.
+  FocusPage& keys = root.Owner().AddComponent<FocusPage>();
+  keys.back = home;
+  keys.first = selection.SelectButton->GetComponent<Button>();
   GameObject& cash = Panel(root, "CashPanal", {470, 310}, {260, 60}, kPanel);
   Panel(cash.Tf(), "Coin", {-95, 0}, {40, 40}, kAccent, "coin");
   selection.CashText = Label(cash.Tf(), "Cash", "", {30, 0}, {170, 50}, 32, kAccent);

@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "level/level_fixture.h"
 #include "menus/menu_page_handler.h"
 #include "platform/audio.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/native.h"
 #include "platform/settings.h"
+#include "platform/ui.h"
 
 namespace Stompvale {
 namespace {
@@ -150,6 +153,64 @@ TEST_F(MenuScene, TheMenuAsksForARewardedVideoWhenItStarts) {
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
     return line.find("rewarded video requested") != std::string::npos;
   }));
+}
+
+// The keys alone, or a gamepad alone, take a new player through the welcome bonus, from the main
+// menu to the strip, back, to a level's dinosaur selection and into the level: the first press
+// shows the focus, the next ones press and go back.
+TEST_F(MenuScene, TheKeysAloneOrAGamepadAloneLeadIntoALevel) {
+  struct Hand {
+    const char* name;
+    std::function<void(bool)> press;  // true: the confirm, false: back
+  };
+  const auto tap = [this](auto down) {
+    down(true);
+    Frames(1);
+    down(false);
+    Frames(1);
+  };
+  const Hand hands[] = {
+      {"keyboard",
+       [&](bool confirm) {
+         tap([&](bool d) { Input::SetKey(confirm ? Key::Return : Key::Escape, d); });
+       }},
+      {"gamepad", [&](bool confirm) {
+         tap([&](bool d) {
+           Input::SetPadButton(confirm ? GamepadButton::A : GamepadButton::B, d);
+         });
+       }}};
+  for (const Hand& hand : hands) {
+    SCOPED_TRACE(hand.name);
+    ForgetSave();  // each hand plays a new player
+    OpenMenu(3);
+    hand.press(true);  // the focus appears on the welcome bonus, which is open over the menu
+    EXPECT_EQ(Ui::FocusedButton()->Owner().Name(), "Claim");
+    hand.press(true);
+    Seconds(1);
+    EXPECT_EQ(Profile().GetCoins(), 1000);
+    hand.press(true);  // and on Play once it has closed
+    ASSERT_NE(Ui::FocusedButton(), nullptr);
+    EXPECT_EQ(Ui::FocusedButton()->Owner().Name(), "Play");
+    hand.press(true);
+    Seconds(1.5);
+    ASSERT_TRUE(IsOpen(Menu().LevelSelection));
+    hand.press(false);  // back: the strip closes
+    Seconds(1);
+    EXPECT_FALSE(IsOpen(Menu().LevelSelection));
+    hand.press(true);
+    hand.press(true);  // Play again
+    Seconds(1.5);
+    hand.press(true);
+    EXPECT_EQ(Ui::FocusedButton()->Owner().Name(), "Level1");
+    hand.press(true);
+    Reach(SceneNames::DinoSelection);
+    Seconds(0.5);
+    hand.press(true);
+    ASSERT_NE(Ui::FocusedButton(), nullptr);
+    EXPECT_EQ(Ui::FocusedButton()->Owner().Name(), "Select");
+    hand.press(true);
+    Reach(SceneNames::SeaLevels);
+  }
 }
 
 TEST_F(MenuScene, TheSoundSwitchPausesEverySoundAndShowsItsState) {
