@@ -1,6 +1,8 @@
 // The keys' and the gamepad's focus: where it starts, moving it by direction over a grid of
 // buttons, clicking, going back, and losing it to hidden buttons, pages on top and the mouse.
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,7 +25,7 @@ class FocusTest : public EngineTest {
     grid = &CreateObject("Grid", &canvasObject->Tf());
     for (int row = 0; row < 3; ++row) {
       for (int column = 0; column < 3; ++column) {
-        const std::string name = "B" + std::to_string(row) + std::to_string(column);
+        const std::string name = fmt::format("B{}{}", row, column);
         buttons.push_back(
             &AddButton(grid->Tf(), name, {float(column - 1) * 200, float(1 - row) * 150}));
       }
@@ -201,7 +203,7 @@ TEST_F(FocusTest, MovingOntoAButtonAStripHidesScrollsItIntoView) {
   ScrollView& strip = stripObject.AddComponent<ScrollView>();
   strip.spacing = 200;
   for (int i = 0; i < 5; ++i)
-    AddButton(stripObject.Tf(), "Level" + std::to_string(i + 1), {0, 0});
+    AddButton(stripObject.Tf(), fmt::format("Level{}", i + 1), {0, 0});
   engine.Frame(kFrame);
 
   Ui::Focus(&At(2, 0));
