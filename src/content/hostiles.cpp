@@ -59,6 +59,14 @@ struct VehicleLook {
   Clip gunfire, blast, engine;
 };
 
+// The path-following agent's settings from the entry's "agent" object; missing ones keep theirs.
+void ReadAgent(const Json& entry, float& stopping, float& radius, float& speed) {
+  const Json agent = entry.value("agent", Json::object());
+  stopping = agent.value("stoppingDistance", stopping);
+  radius = agent.value("radius", radius);
+  speed = agent.value("speed", speed);
+}
+
 VehicleLook ReadVehicle(const Json& entry) {
   VehicleLook v;
   v.name = entry.at("name").get<std::string>();
@@ -73,10 +81,7 @@ VehicleLook ReadVehicle(const Json& entry) {
   v.flyHeight = entry.value("flyHeight", v.flyHeight);
   v.health = entry.value("health", v.health);
   v.fireRate = entry.value("fireRate", v.fireRate);
-  const Json agent = entry.value("agent", Json::object());
-  v.stopping = agent.value("stoppingDistance", v.stopping);
-  v.radius = agent.value("radius", v.radius);
-  v.speed = agent.value("speed", v.speed);
+  ReadAgent(entry, v.stopping, v.radius, v.speed);
   v.gunPitch = entry.value("gunPitch", v.gunPitch);
   v.blastPitch = entry.value("blastPitch", v.blastPitch);
   v.enginePitch = entry.value("enginePitch", v.enginePitch);
@@ -211,10 +216,7 @@ SoldierLook ReadSoldier(const Json& entry) {
   s.health = entry.value("health", s.health);
   s.fireRate = entry.value("fireRate", s.fireRate);
   s.gunPitch = entry.value("gunPitch", s.gunPitch);
-  const Json agent = entry.value("agent", Json::object());
-  s.stopping = agent.value("stoppingDistance", s.stopping);
-  s.radius = agent.value("radius", s.radius);
-  s.speed = agent.value("speed", s.speed);
+  ReadAgent(entry, s.stopping, s.radius, s.speed);
   if (const Json offset = entry.value("offset", Json::array()); offset.size() == 3)
     s.offset = {offset[0].get<float>(), offset[1].get<float>(), offset[2].get<float>()};
   const Json ik = entry.value("ik", Json::object());
