@@ -5,10 +5,12 @@
 
 #include "content/bonus_pages.h"
 #include "content/dinosaurs.h"
+#include "content/level_sound.h"
 #include "content/level_targets.h"
 #include "content/model_kit.h"
 #include "content/ui_kit.h"
 #include "menus/dino_selection_handler.h"
+#include "menus/language_handler.h"
 #include "platform/render.h"
 #include "profile/global_varibales.h"
 
@@ -33,20 +35,25 @@ int AttackRating(const HarmAbilities& can) {
   return 20 + 10 * count;
 }
 
+// What it can harm, in the language of the moment (the selection has no language switch).
 std::string Abilities(const HarmAbilities& can) {
-  std::string text = "Eats people, crushes cars";
-  if (can.eatArmy) text += ", bites soldiers";
-  if (can.crushJeep) text += ", throws jeeps";
-  if (can.gun) text += ", carries a gun";
+  const auto text = [](const char* key) { return LanguageHandler::GetCurrentLanguageText(key); };
+  std::string line = text("selection.can.eat_people") + ", " + text("selection.can.crush_cars");
+  const std::pair<bool, const char*> skills[] = {{can.eatArmy, "selection.can.bite_soldiers"},
+                                                 {can.crushJeep, "selection.can.throw_jeeps"},
+                                                 {can.gun, "selection.can.gun"}};
+  for (const auto& [has, key] : skills)
+    if (has) line += ", " + text(key);
   std::string fire;
-  const std::pair<bool, const char*> targets[] = {{can.shootJeep, "jeeps"},
-                                                  {can.shootTank, "tanks"},
-                                                  {can.shootDrone, "drones"},
-                                                  {can.shootHelicopter, "helicopters"}};
-  for (const auto& [has, name] : targets)
-    if (has) fire += std::string(fire.empty() ? "" : ", ") + name;
-  if (!fire.empty()) text += "; its fire harms " + fire;
-  return text;
+  const std::pair<bool, const char*> targets[] = {
+      {can.shootJeep, "selection.target.jeeps"},
+      {can.shootTank, "selection.target.tanks"},
+      {can.shootDrone, "selection.target.drones"},
+      {can.shootHelicopter, "selection.target.helicopters"}};
+  for (const auto& [has, key] : targets)
+    if (has) fire += (fire.empty() ? "" : ", ") + text(key);
+  if (!fire.empty()) line += LanguageHandler::GetCurrentLanguageText("selection.can.fire", fire);
+  return line;
 }
 
 DinosuarDetails Details(const DinosaurCard& card) {
@@ -157,6 +164,7 @@ void BuildDinoSelectionScene(Scene&) {
   DinoSelectionHandler& selection = canvas.AddComponent<DinoSelectionHandler>();
   FillDetails(selection, cards);
   BuildWorld(selection);
+  BuildSceneSound(kMenuSoundFile);
   BuildBoard(canvas.Tf(), selection);
   BuildControls(canvas.Tf(), selection);
   selection.ShopPage = BuildShopPage().Owner().GetComponent<PageAnimation>();

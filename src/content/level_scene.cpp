@@ -459,7 +459,7 @@ void BuildLevelRun(Scene& scene, std::string_view levelsFile,
   LevelTimeManager& clock = manager.AddComponent<LevelTimeManager>();
   UIHandler& pages = manager.AddComponent<UIHandler>();
   run._UIHandler = pages;
-  BuildLevelSound(levelsFile);
+  BuildSceneSound(levelsFile);
   BuildCatalogue(catalogue, levelsFile);
 
   GameObject& panelObject = CreateObject("MissionPanal");

@@ -1,5 +1,5 @@
-// The level scenes' sound, made from numbers: each theme's tune and ambience are described in
-// its levels file, so a designer can retune a theme without touching code.
+// The scenes' sound, made from numbers: each theme's tune and ambience are described in its levels
+// file and the menus' tunes in menu_sound.json, so a designer can retune them without code.
 
 #include "content/level_sound.h"
 
@@ -23,8 +23,9 @@ constexpr float kMusicVolume = 0.45f;
 constexpr float kAmbienceVolume = 0.6f;
 
 struct ThemeSound {
-  Clip music;             // on the music source from the start
-  Clip desertThemeMusic;  // the desert's, which the sound manager starts itself
+  Clip music;                // on the music source from the start
+  Clip desertThemeMusic;     // the desert's, which the sound manager starts itself
+  Clip menuBG, selectionBG;  // the menu's and the dinosaur selection's, started by the manager
   Clip ambience;
   const char* ambienceSource = nullptr;  // which of the three theme ambiences it is
 };
@@ -45,8 +46,11 @@ ThemeSound MakeThemeSound(std::string_view levelsFile) {
   const Json sound = data.value("sound", Json::object());
   ThemeSound made;
   if (sound.contains("music")) made.music = Tune("Music", sound["music"]);
-  if (sound.contains("desertThemeMusic"))
-    made.desertThemeMusic = Tune("DesertThemeMusic", sound["desertThemeMusic"]);
+  const std::pair<Clip*, const char*> tunes[] = {{&made.desertThemeMusic, "desertThemeMusic"},
+                                                 {&made.menuBG, "MenuBG"},
+                                                 {&made.selectionBG, "SelectionBG"}};
+  for (const auto& [clip, key] : tunes)
+    if (sound.contains(key)) *clip = Tune(key, sound[key]);
   for (const char* key : {"CityThemeAmbience", "EgyptThemeAmbience", "SeaThemeAmbience"}) {
     if (!sound.contains(key)) continue;
     const Json& a = sound[key];
@@ -74,10 +78,10 @@ class LevelSoundCache : public EngineSystem {
 
 }  // namespace
 
-void BuildLevelSound(std::string_view levelsFile) {
+void BuildSceneSound(std::string_view soundFile) {
   Engine* engine = Engine::Current();
   if (!engine) return;
-  const ThemeSound& theme = engine->System<LevelSoundCache>().Of(levelsFile);
+  const ThemeSound& theme = engine->System<LevelSoundCache>().Of(soundFile);
   // Built switched off: the sound manager picks the scene's music when it is created.
   GameObject& owner = CreateObject("Sound");
   owner.SetActive(false);
@@ -106,6 +110,8 @@ void BuildLevelSound(std::string_view levelsFile) {
   SoundManager& sounds = owner.AddComponent<SoundManager>();
   sounds.BGSource = music;
   sounds.DesertThemeMusic = theme.desertThemeMusic;
+  sounds.MenuBG = theme.menuBG;
+  sounds.SelectionBG = theme.selectionBG;
   sounds.CityThemeAmbience = city;
   sounds.EgyptThemeAmbience = egypt;
   sounds.SeaThemeAmbience = sea;

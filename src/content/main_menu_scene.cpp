@@ -1,15 +1,18 @@
 // The menu scene: the intro's dinosaur coming out of its shed, the title, the player's cash and
 // the main menu's buttons flying in after the intro; the level selection page with its strip of
-// twenty levels; the settings page with the sound switch.
+// twenty levels; the settings pages.
 
 #include <algorithm>
 #include <string>
 
 #include "content/bonus_pages.h"
 #include "content/dinosaurs.h"
+#include "content/level_sound.h"
 #include "content/model_kit.h"
 #include "content/scenes.h"
+#include "content/settings_pages.h"
 #include "content/ui_kit.h"
+#include "menus/login_scene_calls.h"
 #include "menus/menu_dino.h"
 #include "menus/menu_page.h"
 #include "menus/menu_page_handler.h"
@@ -68,6 +71,27 @@ void BuildMainButtons(Transform& root, MenuPageHandler& menu) {
   }
 }
 
+// The player's name at the top left opens the login page: as a guest, or with an account.
+void BuildLogin(Transform& root, MenuPageHandler& menu) {
+  Button& chip = MakeButton(root, "Login", "", {-470, 310}, {260, 60}, kPanel, menu,
+                            [&menu] { menu.OpenLoginPage(); });
+  menu.PlayerNameText = chip.Owner().GetComponentInChildren<Text>();
+  PageAnimation& page = MakePage("LoginPage", {640, 560}, TextKey("login.title"), 11);
+  menu.LoginPage = page;
+  LoginSceneCalls& calls = page.Owner().AddComponent<LoginSceneCalls>();
+  Button& guest = AddPageButton(page, "Guest", TextKey("login.guest"), {0, 110}, kGo, calls,
+                                [&calls] { calls.Guest(); }, {360, 80});
+  AddPageButton(page, "Facebook", "Facebook", {0, 10}, Color::Hex(0x3b5998), calls,
+                [&calls] { calls.Facebook(); }, {360, 80});
+  AddPageButton(page, "Twitter", "Twitter", {0, -90}, Color::Hex(0x1d9bf0), calls,
+                [&calls] { calls.Twitter(); }, {360, 80});
+  Button& back = AddPageButton(page, "Close", TextKey("menu.back"), {0, -205}, kStop, menu,
+                               [&menu] { menu.CloseLoginPage(); });
+  FocusPage& keys = page.Owner().AddComponent<FocusPage>();
+  keys.back = back;
+  keys.first = guest;
+}
+
 // Twenty buttons for levels 3 to 22 in a strip 320 units a step, seen three at a time.
 void BuildLevelSelection(MenuPageHandler& menu) {
   PageAnimation& page =
@@ -101,46 +125,6 @@ void BuildLevelSelection(MenuPageHandler& menu) {
   FocusPage& keys = page.Owner().AddComponent<FocusPage>();
   keys.back = back;
   keys.first = menu.Levels.front()->GetComponent<Button>();
-}
-
-// A row of the settings page: its name, and a value between - and + buttons.
-Text& StepRow(PageAnimation& page, MenuPageHandler& menu, const std::string& name,
-              const std::string& captionKey, float y, void (MenuPageHandler::*step)(int)) {
-  Label(page.BG->Tf(), name + "Label", TextKey(captionKey), {-150, y}, {240, 56}, 32).alignment =
-      TextAlign::Left;
-  AddPageButton(page, name + "Down", "-", {40, y}, kPanelLight, menu,
-                [&menu, step] { (menu.*step)(-1); }, {64, 64});
-  AddPageButton(page, name + "Up", "+", {220, y}, kPanelLight, menu,
-                [&menu, step] { (menu.*step)(1); }, {64, 64});
-  return Label(page.BG->Tf(), name + "Value", "", {130, y}, {110, 56}, 32, kAccent);
-}
-
-void BuildSettings(MenuPageHandler& menu) {
-  PageAnimation& page = MakePage("SettingsPage", {680, 660}, TextKey("menu.settings"), 11);
-  menu.SettingsPage = page;
-  Label(page.BG->Tf(), "SoundLabel", TextKey("menu.settings.sound"), {-150, 180}, {240, 60}, 32)
-      .alignment = TextAlign::Left;
-  Button& sound = AddPageButton(page, "Sound", "", {130, 180}, kPanelLight, menu,
-                                [&menu] { menu.SoundButton(); }, {90, 90});
-  menu.SoundButtonImage =
-      Panel(sound.Owner().Tf(), "Icon", Vector2::zero, {80, 80}, kText, "sound_on")
-          .GetComponent<Image>();
-  menu.SoundButtonImages = {Sprite{"sound_off"}, Sprite{"sound_on"}};
-  menu.MusicText =
-      StepRow(page, menu, "Music", "menu.settings.music", 90, &MenuPageHandler::MusicVolume);
-  menu.EffectsText =
-      StepRow(page, menu, "Effects", "menu.settings.effects", 15, &MenuPageHandler::EffectsVolume);
-  menu.LanguageText = StepRow(page, menu, "Language", "menu.settings.language", -60,
-                              &MenuPageHandler::LanguageButton);
-  Label(page.BG->Tf(), "FullScreenLabel", TextKey("menu.settings.full_screen"), {-150, -135},
-        {240, 56}, 32)
-      .alignment = TextAlign::Left;
-  Button& full = AddPageButton(page, "FullScreen", "", {130, -135}, kPanelLight, menu,
-                               [&menu] { menu.FullScreenButton(); }, {180, 64});
-  menu.FullScreenText = full.Owner().GetComponentInChildren<Text>();
-  Button& back = AddPageButton(page, "Close", TextKey("menu.back"), {0, -250}, kStop, menu,
-                               [&menu] { menu.CloseSettingsPage(); });
-  page.Owner().AddComponent<FocusPage>().back = back;
 }
 
 // The intro: the dinosaur last played comes out of its shed, on the left, toward the camera and
@@ -189,6 +173,7 @@ void BuildIntro() {
 
 void BuildMainMenuScene(Scene&) {
   BuildIntro();
+  BuildSceneSound(kMenuSoundFile);
   GameObject& canvas = MakeCanvas("MenuCanvas", 0);
   Transform& root = canvas.Tf();
   Label(root, "Title", TextKey("menu.title"), {0, 250}, {900, 140}, 110, kAccent);
@@ -197,8 +182,9 @@ void BuildMainMenuScene(Scene&) {
   Panel(cash.Tf(), "Coin", {-95, 0}, {40, 40}, kAccent, "coin");
   menu.CoinsText = Label(cash.Tf(), "Cash", "", {30, 0}, {170, 50}, 32, kAccent);
   BuildMainButtons(root, menu);
+  BuildLogin(root, menu);
   BuildLevelSelection(menu);
-  BuildSettings(menu);
+  BuildSettingsPages(menu);
   menu.ShopPage = BuildShopPage().GetComponent<PageAnimation>();
   menu.RatePopup = BuildRatePopUp1().GetComponent<PageAnimation>();
   // The welcome or daily bonus opens by itself when one is due.

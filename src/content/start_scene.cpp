@@ -12,7 +12,9 @@
 #include "profile/game_data_handler.h"
 #include "profile/global_varibales.h"
 #include "profile/scene_names.h"
+#include "services/facebook_handler.h"
 #include "services/google_play_games_handler.h"
+#include "services/login_handler.h"
 #include "services/plugin_manager.h"
 #include "services/tessaly_lib_handler.h"
 
@@ -49,6 +51,8 @@ void BuildStartScene(Scene&, LaunchLevel launch) {
   services.AddComponent<TessalyLibHandler_Tessaly>();
   services.AddComponent<PluginManager>();
   services.AddComponent<GooglePlayGamesHandler>();
+  services.AddComponent<FacebookHandler_Tessaly>();
+  services.AddComponent<LoginHandler>();
   if (launch.level != 0)
     CreateObject("LevelLauncher").AddComponent<LevelLauncher>().launch = launch;
 }

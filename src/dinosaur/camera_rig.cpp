@@ -6,6 +6,7 @@
 #include "dinosaur/player_controller.h"
 #include "level/game_manager_handler.h"
 #include "platform/input.h"
+#include "platform/key_bindings.h"
 #include "platform/random.h"
 #include "platform/time.h"
 #include "platform/ui.h"
@@ -130,7 +131,7 @@ void CameraControlHandler::AddDrag(Vector2 position) {
 }
 
 void CameraControlHandler::OnPhysicsStep() {
-  if (Input::GetKeyDown(Key::Keypad0)) ChangeCameraMode();
+  if (KeyBindings::Pressed(KeyAction::Camera)) ChangeCameraMode();
   GameObject* followed = target.Get();
   if (!followed) return;
   const float dt = Time::FixedDelta();

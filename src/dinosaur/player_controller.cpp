@@ -13,8 +13,8 @@
 #include "level/help_manager.h"
 #include "level/ui_handler.h"
 #include "level/widgets.h"
-#include "platform/input.h"
 #include "platform/joystick.h"
+#include "platform/key_bindings.h"
 #include "platform/random.h"
 #include "platform/time.h"
 #include "population/ai_controller.h"
@@ -127,12 +127,12 @@ void PlayerController::OnPhysicsStep() {
 
 void PlayerController::ReadKeys() {
   // A dead dinosaur neither runs nor acts, whatever is pressed.
-  IsRunning = !isDead && Input::GetKey(Key::LeftShift);
+  IsRunning = !isDead && KeyBindings::Held(KeyAction::Run);
   if (isDead) return;
-  if (Input::GetKeyDown(Key::C)) Crush();
-  if (Input::GetKeyDown(Key::T)) ThrowObject();
-  if (Input::GetKeyDown(Key::E)) Eat();
-  if (Input::GetKeyDown(Key::B)) CrashBuilding();
+  if (KeyBindings::Pressed(KeyAction::Crush)) Crush();
+  if (KeyBindings::Pressed(KeyAction::Throw)) ThrowObject();
+  if (KeyBindings::Pressed(KeyAction::Eat)) Eat();
+  if (KeyBindings::Pressed(KeyAction::Smash)) CrashBuilding();
 }
 
 void PlayerController::UpdateButtons(GameObject* inReach) {

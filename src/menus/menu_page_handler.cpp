@@ -13,6 +13,7 @@
 #include "profile/global_varibales.h"
 #include "profile/scene_names.h"
 #include "services/google_play_games_handler.h"
+#include "services/login_handler.h"
 #include "services/plugin_manager.h"
 
 namespace Stompvale {
@@ -48,6 +49,8 @@ void MenuPageHandler::OnCreate() {
 void MenuPageHandler::OnStart() {
   if (GlobalVaribales::Instance) GlobalVaribales::Instance->UpdateCash();
   ShowCash();
+  if (PlayerNameText && LoginHandler::Instance)
+    PlayerNameText->text = LoginHandler::Instance->GetName();
   // The shop's video offer works from the first visit, not only once a level has asked for one.
   if (PluginManager::Instance) PluginManager::Instance->RequestRewardedVideoAd();
 }
@@ -150,7 +153,8 @@ void MenuPageHandler::CheckForLevelUnlock() {
 }
 
 bool MenuPageHandler::IsPageOpen() const {
-  for (const Ref<PageAnimation>& page : {LevelSelection, SettingsPage, ShopPage, RatePopup})
+  for (const Ref<PageAnimation>& page :
+       {LevelSelection, SettingsPage, KeysPage, LoginPage, ShopPage, RatePopup})
     if (page && page->IsActive) return true;
   return false;
 }
@@ -199,6 +203,26 @@ void MenuPageHandler::OpenSettingsPage() {
 
 void MenuPageHandler::CloseSettingsPage() {
   if (SettingsPage) SettingsPage->Close();
+}
+
+void MenuPageHandler::OpenKeysPage() {
+  if (!KeysPage || KeysPage->IsActive) return;
+  CloseSettingsPage();
+  KeysPage->Open(false);
+}
+
+void MenuPageHandler::CloseKeysPage() {
+  if (!KeysPage || !KeysPage->IsActive) return;
+  KeysPage->Close();
+  OpenSettingsPage();
+}
+
+void MenuPageHandler::OpenLoginPage() {
+  if (LoginPage && !LoginPage->IsActive) LoginPage->Open(false);
+}
+
+void MenuPageHandler::CloseLoginPage() {
+  if (LoginPage) LoginPage->Close();
 }
 
 void MenuPageHandler::OpenShopPage() {

@@ -20,6 +20,9 @@ class MenuPageHandler : public Component {
 
   Ref<MenuPage> menuPage;
   Ref<PageAnimation> SettingsPage, LevelSelection, ShopPage;
+  Ref<PageAnimation> KeysPage;
+  Ref<PageAnimation> LoginPage;  // guest or account, opened from the player's name
+  Ref<Text> PlayerNameText;      // the settings' key bindings, opened in the settings' place
   Ref<PageAnimation> RatePopup;  // the stars, offered before the store to one who hasn't rated
   Ref<Text> CoinsText;
   Ref<GameObject> LevelSelectionPanal;  // the strip of level buttons
@@ -44,6 +47,11 @@ class MenuPageHandler : public Component {
   void CloseLevelSelection();
   void OpenSettingsPage();
   void CloseSettingsPage();
+  // The keys page takes the settings page's place, and gives it back when closed.
+  void OpenKeysPage();
+  void CloseKeysPage();
+  void OpenLoginPage();
+  void CloseLoginPage();
   void OpenShopPage();
   void CloseShopPage();
   void NextButton();

@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "services/base_data.h"
+#include "services/common_data.h"
 
 namespace Stompvale {
 
@@ -13,6 +14,7 @@ class ServerDataHandler : public Component {
  public:
   static inline ServerDataHandler* Instance = nullptr;
 
+  std::optional<Stompvale::CommonData> CommonData;
   std::optional<Stompvale::BaseData> BaseData;
 
   void OnCreate() override { Instance = this; }

@@ -1,6 +1,6 @@
 #pragma once
-// The social login and share service. The level pages ask it to share; until the social service
-// is wired in it only writes the request to the log.
+// The social login and share service: the login page logs in with it, the level pages share
+// through it. Offline it says so; no social service answers on this machine yet.
 
 #include "platform/engine.h"
 

@@ -19,6 +19,14 @@ void PluginManager::OnDestroy() {
 // Start-up as it runs without a connection: the save record comes from the local file and the
 // first scene follows at once.
 void PluginManager::OnStart() {
+  ContinueToGame();
+}
+
+void PluginManager::OnUpdateVersionCancel() {
+  ContinueToGame();
+}
+
+void PluginManager::ContinueToGame() {
   if (GameDataHandler::Instance) GameDataHandler::Instance->NoInternetLoadGameData();
   if (!NextScene.empty()) Scenes::Load(NextScene);
 }

@@ -22,6 +22,11 @@ class PluginManager : public Component {
   // Whether the app run is online: the facade is there and found a network.
   static bool Online() { return Instance && Instance->isInternetAvailable; }
 
+  // The update dialog's "Cancel" (and "Update" once the player comes back): start-up goes on.
+  void OnUpdateVersionCancel();
+  // The rest of start-up once the configuration and the version check are through.
+  void ContinueToGame();
+
   void ShowToast(const std::string& msg);
 
   // Ads and store links. Until the ad networks and the store are wired in, each request is

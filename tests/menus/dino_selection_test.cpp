@@ -12,6 +12,7 @@
 #include "content/dino_selection_scene.h"
 #include "level/level_fixture.h"
 #include "menus/dino_selection_handler.h"
+#include "platform/settings.h"
 #include "profile/server_data_handler.h"
 
 namespace Stompvale {
@@ -188,6 +189,16 @@ TEST_F(DinoSelection, TheBoardRatesTheStrongerDinosaursHigher) {
   EXPECT_LT(details[0].AttackValue, details[8].AttackValue);
   EXPECT_EQ(details[0].DinoDetails.find("gun"), std::string::npos);
   EXPECT_NE(details[8].DinoDetails.find("gun"), std::string::npos);
+}
+
+TEST_F(DinoSelection, TheBoardSpeaksTheChosenLanguage) {
+  ForgetSave();
+  Start();
+  Settings::SetInt("LanguageIndex", 2);
+  EnterOn(9);
+  const std::string& line = Selection().dinosaurDetailsHolder.dinosaurDetails[8].DinoDetails;
+  EXPECT_EQ(line.rfind("Frisst Menschen, zerquetscht Autos", 0), 0u) << line;
+  EXPECT_NE(line.find("trägt eine Waffe"), std::string::npos) << line;
 }
 
 TEST_F(DinoSelection, TheBoardWarnsOfTheLevelsTargetsTheDinosaurCannotHarm) {

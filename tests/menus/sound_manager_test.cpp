@@ -1,4 +1,5 @@
-// Each theme's music and ambience, and the jingles that silence them, in real level scenes.
+// Each scene's music: the menus' tunes, each theme's music and ambience, and the jingles that
+// silence them, in real scenes.
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ThemeCase{"Desert", 5, &SoundManager::EgyptThemeAmbience, true},
                       ThemeCase{"Seaside", 6, &SoundManager::SeaThemeAmbience, false}),
     [](const ::testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
+
+using MenuSound = LevelFixture;
+
+// The menu and the dinosaur selection each loop a tune of their own, on the music channel.
+TEST_F(MenuSound, TheMenuAndTheSelectionPlayTheirOwnMusic) {
+  Start();
+  ASSERT_TRUE(engine->LoadScene(SceneNames::Menu));
+  Frames(2);
+  ASSERT_NE(SoundManager::Instance, nullptr);
+  const Ref<AudioSource> menu = SoundManager::Instance->BGSource;
+  ASSERT_TRUE(menu && menu->IsPlaying());
+  EXPECT_EQ(menu->clip, SoundManager::Instance->MenuBG);
+  EXPECT_TRUE(menu->loop && menu->music);
+  const auto menuTune = menu->clip;
+  ASSERT_TRUE(engine->LoadScene(SceneNames::DinoSelection));
+  Frames(2);
+  const Ref<AudioSource> selection = SoundManager::Instance->BGSource;
+  ASSERT_TRUE(selection && selection->IsPlaying());
+  EXPECT_EQ(selection->clip, SoundManager::Instance->SelectionBG);
+  EXPECT_NE(selection->clip, menuTune);
+  EXPECT_GT(selection->clip->length, 5) << "a tune, not a blip";
+}
 
 using SoundSwitch = LevelFixture;
 

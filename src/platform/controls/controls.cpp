@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/joystick.h"
+#include "platform/key_bindings.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
 
@@ -33,8 +34,8 @@ class ControlsSystem : public EngineSystem {
 
  private:
   void ApplyJump() {
-    const bool pressed = Input::GetKeyDown(Key::Space) || padJumpPressed;
-    const bool held = Input::GetKey(Key::Space) || padJump;
+    const bool pressed = KeyBindings::Pressed(KeyAction::Jump) || padJumpPressed;
+    const bool held = KeyBindings::Held(KeyAction::Jump) || padJump;
     padJumpPressed = false;
     // A press over within the frame still reaches the button, which keeps it for the next
     // physics step. The button is written only on a change, so a script's own Jump stays.
@@ -44,7 +45,8 @@ class ControlsSystem : public EngineSystem {
   }
 
   void ApplyTurn(float realSeconds) {
-    const float direction = float(Input::GetKey(Key::D)) - float(Input::GetKey(Key::A)) + padTurn;
+    const float direction = float(KeyBindings::Held(KeyAction::TurnRight)) -
+                            float(KeyBindings::Held(KeyAction::TurnLeft)) + padTurn;
     if (direction == 0 || std::fabs(turnAt_.x - kTurnLanding.x) > kTurnSpan) {
       if (turnDown_) Input::ReleaseTouch(Controls::kTurnFinger);
       turnDown_ = false;

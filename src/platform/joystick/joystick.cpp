@@ -7,6 +7,7 @@
 
 #include "platform/input.h"
 #include "platform/joystick.h"
+#include "platform/key_bindings.h"
 #include "platform/runtime.h"
 #include "platform/time.h"
 #include "platform/ui.h"
@@ -139,8 +140,8 @@ void Joystick::FollowFinger() {
 }
 
 void Joystick::FollowKeys() {
-  const bool up = Input::GetKey(Key::W) || Input::GetKey(Key::Up);
-  const bool down = Input::GetKey(Key::S) || Input::GetKey(Key::Down);
+  const bool up = KeyBindings::Held(KeyAction::Forward) || Input::GetKey(Key::Up);
+  const bool down = KeyBindings::Held(KeyAction::Back) || Input::GetKey(Key::Down);
   if (up || down) {
     keysHeld_ = true;
     MoveKnob({0, (float(up) - float(down)) * std::max(radius, 1.0f)});
