@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Stompvale and runs every test. ./test.sh --sanitize runs them under the address and
-# undefined-behaviour sanitizers instead.
+# undefined-behaviour sanitizers instead; ./test.sh --tsan runs the tests of the web worker and
+# of the online start-up, the game's threads, under the thread sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
@@ -10,7 +11,8 @@ preset=default
 case "${1:-}" in
   "") ;;
   --sanitize) preset=sanitize ;;
-  *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;;
+  --tsan) preset=tsan ;;
+  *) echo "usage: ./test.sh [--sanitize | --tsan]" >&2; exit 2 ;;
 esac
 
 cmake --preset "$preset" >/dev/null
@@ -18,6 +20,7 @@ cmake --build --preset "$preset"
 # The window's tests open real windows: on a virtual screen of their own, so they run the same
 # on a desktop, over ssh and on a build machine.
 xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset "$preset"
+[ "$preset" = tsan ] && exit 0
 
 # The save-file reader must survive anything: a short fuzzing run on every test.
 cmake --preset fuzz >/dev/null

@@ -48,7 +48,7 @@ struct LevelWalk {
     settings = std::make_unique<StoredSettings>(dir.path / kSettingsFileName);
     Settings::SetCurrent(settings.get());
     engine = std::make_unique<Engine>();
-    RegisterScenes(*engine, {.level = level, .dino = 1});
+    RegisterScenes(*engine, StartOptions(level, 1));
     engine->StartWith(kStartScene);
     engine->Frame(kFrame);  // the services start, the save is read and the loading begins
     GameDataHandler::Instance->GameData->HelpValue = 1;

@@ -10,6 +10,7 @@
 #include "platform/desktop/window.h"
 #include "platform/headless/runner.h"
 #include "profile/scene_names.h"
+#include "services/service_addresses.h"
 
 namespace Stompvale {
 namespace {
@@ -19,7 +20,7 @@ struct CommandLine {
   bool headless = false;
   bool windowed = false;  // the default, so the flag only has to be accepted
   WindowOptions options;
-  LaunchLevel launch;
+  StartOptions launch;
   std::string dataDir, script, report, screenshot;
   double seconds = 0;
   int64_t frames = 0;
@@ -50,6 +51,16 @@ CLI::Validator NotEmpty() {
       [](std::string& text) { return text.empty() ? std::string("must not be empty") : ""; }, "");
 }
 
+CLI::Validator WebAddress() {
+  return CLI::Validator(
+      [](std::string& text) {
+        return text.starts_with("http://") || text.starts_with("https://")
+                   ? std::string()
+                   : std::string("must be an http:// or https:// address");
+      },
+      "");
+}
+
 void AddWhereOptions(CLI::App& cli, CommandLine& line) {
   cli.add_flag("--headless", line.headless,
                "Run without window or sound at a fixed 60 frames a second, as fast as the "
@@ -72,6 +83,11 @@ void AddWhereOptions(CLI::App& cli, CommandLine& line) {
           ->type_name("N")
           ->check(CLI::Range(1, 22))
           ->excludes(sceneOption);
+  cli.add_option("--liveops", line.launch.liveOps,
+                 "Take the online start-up against the live-ops server at URL (http or https) "
+                 "for this run, instead of the stored setting LiveOpsServer")
+      ->type_name("URL")
+      ->check(WebAddress());
   cli.add_option("--dino", line.launch.dino,
                  "Play the level with dinosaur N (1 to 9) of the shop; with --level (default 1)")
       ->type_name("N")
@@ -173,8 +189,11 @@ int RunApp(int argc, char** argv) {
     return 2;
   }
   WindowOptions options = RunOptions(line);
-  LaunchLevel launch = line.launch;
+  StartOptions launch = line.launch;
   if (launch.level > 0 && launch.dino == 0) launch.dino = 1;
+  // The window looks for the game's own server by default; a headless run only for one it is
+  // given, so that scripts replay alike.
+  if (!line.headless) launch.defaultServer = ServiceAddresses::kDefaultServer;
   // Without a level or a scene, start-up leads to the main menu, as for every player.
   if (launch.level == 0 && options.scene.empty()) options.scene = SceneNames::Menu;
   if (line.headless) return RunHeadless(options, StompvaleHooks(launch));

@@ -5,10 +5,10 @@
 namespace Stompvale {
 
 struct GameHooks;
-struct LaunchLevel;
+struct StartOptions;
 
 // Everything the game contributes to a run: scenes, services, script steps, report sections.
-GameHooks StompvaleHooks(LaunchLevel launch);
+GameHooks StompvaleHooks(StartOptions launch);
 
 int RunApp(int argc, char** argv);
 

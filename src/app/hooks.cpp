@@ -14,10 +14,12 @@
 #include "profile/global_varibales.h"
 #include "profile/profile_report.h"
 #include "profile/scene_names.h"
+#include "services/plugin_manager.h"
+#include "services/services_report.h"
 
 namespace Stompvale {
 
-GameHooks StompvaleHooks(LaunchLevel launch) {
+GameHooks StompvaleHooks(StartOptions launch) {
   GameHooks hooks;
   hooks.setUp = [launch](Engine& engine) { RegisterScenes(engine, launch); };
   hooks.firstScene = kStartScene;
@@ -28,12 +30,21 @@ GameHooks StompvaleHooks(LaunchLevel launch) {
                   SceneNames::CityLevels,
                   SceneNames::EgyptLevels,
                   SceneNames::SeaLevels};
-  // The loading scene loads what the profile names next; opened on its own, it leads where
-  // start-up does, to the menu.
+  // The scene asked for is where start-up ends, once the save is loaded. The loading scene loads
+  // what the profile names next; opened on its own, it leads where start-up does, to the menu.
   hooks.openScene = [](Engine& engine, const std::string& scene) {
     if (scene == SceneNames::Loading && GlobalVaribales::NextSceneToLoad.empty())
       GlobalVaribales::NextSceneToLoad = SceneNames::Menu;
+    PluginManager* plugins = PluginManager::Instance;
+    if (plugins && plugins->Stage() != PluginManager::StartUpStage::Entered) {
+      plugins->NextScene = scene;
+      return;
+    }
     engine.LoadScene(scene);
+  };
+  hooks.waitsOnTheWorld = [] {
+    return PluginManager::Instance &&
+           PluginManager::Instance->Stage() != PluginManager::StartUpStage::Entered;
   };
   hooks.actions = LevelScriptActions();
   using Json = nlohmann::ordered_json;
@@ -48,6 +59,7 @@ GameHooks StompvaleHooks(LaunchLevel launch) {
       {"population", [] { return Json(PopulationReport()); }},
       {"hostiles", [] { return Json(HostilesReport()); }},
       {"menu", [] { return Json(MenuReport()); }},
+      {"services", [] { return ServicesReport(); }},
       {"toasts", [] { return Json(NativeLibrary::Toasts()); }},
   };
   // Escape and leaving the window pause the level as the HUD's pause button does; a gamepad's

@@ -19,6 +19,7 @@
 #include "platform/audio.h"
 #include "platform/render.h"
 #include "profile/global_varibales.h"
+#include "services/tessaly_lib_handler.h"
 
 namespace Stompvale {
 namespace {
@@ -51,7 +52,12 @@ void BuildMainButtons(Transform& root, MenuPageHandler& menu) {
   Button& play = MenuButton(group.Tf(), menu, "Play", "menu.play", {300, -40}, {320, 110}, kGo,
                             &MenuPageHandler::OpenLevelSelection);
   page.Buttons.push_back(play.Owner());
-  group.AddComponent<FocusPage>().first = play;
+  FocusPage& keys = group.AddComponent<FocusPage>();
+  keys.first = play;
+  // Back on the main menu is the phone's back key: the exit dialog, or online the exit page.
+  keys.onBack = [] {
+    if (TessalyLibHandler_Tessaly::Instance) TessalyLibHandler_Tessaly::Instance->OnBackKey();
+  };
   const Row rows[] = {{"Shop", "menu.shop", &MenuPageHandler::OpenShopPage},
                       {"Settings", "menu.settings", &MenuPageHandler::OpenSettingsPage},
                       {"Leaderboard", "menu.scores", &MenuPageHandler::ShowLeaderBoards},

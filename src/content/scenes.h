@@ -12,15 +12,24 @@ class Scene;
 // The scene the app opens with: it creates the services that live for the whole run.
 inline const std::string kStartScene = "SampleScene";
 
-// A level to open straight after start-up, as if chosen in the menus (the command line's
-// --level and --dino); zeros for the normal start, -1 for where the save left off.
-struct LaunchLevel {
-  int level = 0;
-  int dino = 0;
+// How this run starts. A level to open straight after start-up, as if chosen in the menus (the
+// command line's --level and --dino): zeros for the normal start, -1 for where the save left off.
+struct StartOptions {
+  StartOptions(int startLevel = 0, int startDino = 0) : level(startLevel), dino(startDino) {}
+
+  int level;
+  int dino;
+  // The live-ops server for this run (--liveops), before the stored setting.
+  std::string liveOps;
+  // The server when neither names one: the game's own in the window; none headless and in the
+  // tests, so that a run replays alike and starts offline at once.
+  std::string defaultServer;
 };
 
-void RegisterScenes(Engine& engine, LaunchLevel launch = {});
-void BuildStartScene(Scene& scene, LaunchLevel launch);
+void RegisterScenes(Engine& engine, StartOptions start = {});
+void BuildStartScene(Scene& scene, const StartOptions& start);
+// Where an online start-up ends: it enters the game.
+void BuildBaseScene(Scene& scene);
 void BuildLoadingScene(Scene& scene);
 // The main menu, the level selection and the settings.
 void BuildMainMenuScene(Scene& scene);

@@ -1,6 +1,6 @@
-// The start scene: one object, "PluginManager", carries every service of the app run. Its
-// components are made in the order they lean on each other: the save owner, the profile, the
-// native bridge, then the service facade whose start loads the save.
+// The start scene: one object, "PluginManager", carries every service of the app run, made in the
+// order they lean on each other, with the addresses of the online services. Its start-up ends in
+// "BaseScene" (online) or at once (offline), which enters the game.
 
 #include "content/scenes.h"
 
@@ -12,53 +12,71 @@
 #include "profile/game_data_handler.h"
 #include "profile/global_varibales.h"
 #include "profile/scene_names.h"
+#include "profile/server_data_handler.h"
 #include "services/facebook_handler.h"
 #include "services/google_play_games_handler.h"
+#include "services/internet_handler.h"
 #include "services/login_handler.h"
 #include "services/plugin_manager.h"
+#include "services/service_addresses.h"
 #include "services/tessaly_lib_handler.h"
+#include "services/track_installs_handler.h"
 
 namespace Stompvale {
 
 namespace {
-// Opens a chosen level once the services have started and the save is loaded, the way the
-// dinosaur selection does: the choice goes into the profile, the loading scene loads its theme.
-class LevelLauncher : public Component {
-  static constexpr int kTutorialLevels = 2;
+constexpr int kTutorialLevels = 2;
 
+// Opens a chosen level once the save is loaded, the way the dinosaur selection does: the choice
+// goes into the profile, the loading scene loads its theme.
+void OpenChosenLevel(const StartOptions& start) {
+  GlobalVaribales* profile = GlobalVaribales::Instance;
+  if (!profile) return;
+  // A level past the tutorial's two is asked for by someone who has no lessons to take: on a
+  // new save the tutorial counts as done, as it must be before a player can reach that level.
+  GameDataHandler* data = GameDataHandler::Instance;
+  if (start.level > kTutorialLevels && profile->IsHelpAvailable() && data && data->GameData)
+    data->GameData->HelpValue = 1;
+  // -1: where the player left off, the furthest opened level with the last dinosaur.
+  OpenLevel(start.level > 0 ? start.level : FurthestLevel(),
+            start.dino > 0 ? start.dino : std::clamp(profile->LastSelectedDino(), 1, 9));
+}
+
+// Where start-up goes online: the house ad's place; it enters the game.
+class BaseSceneEntry : public Component {
  public:
-  LaunchLevel launch;
-
   void OnStart() override {
-    GlobalVaribales* profile = GlobalVaribales::Instance;
-    if (!profile) return;
-    // A level past the tutorial's two is asked for by someone who has no lessons to take: on a
-    // new save the tutorial counts as done, as it must be before a player can reach that level.
-    GameDataHandler* data = GameDataHandler::Instance;
-    if (launch.level > kTutorialLevels && profile->IsHelpAvailable() && data && data->GameData)
-      data->GameData->HelpValue = 1;
-    // -1: where the player left off, the furthest opened level with the last dinosaur.
-    OpenLevel(launch.level > 0 ? launch.level : FurthestLevel(),
-              launch.dino > 0 ? launch.dino : std::clamp(profile->LastSelectedDino(), 1, 9));
+    if (PluginManager::Instance) PluginManager::Instance->EnterGame();
   }
 };
 }  // namespace
 
-void BuildStartScene(Scene&, LaunchLevel launch) {
+void BuildStartScene(Scene&, const StartOptions& start) {
   GameObject& services = CreateObject("PluginManager");
   services.AddComponent<GameDataHandler>();
   services.AddComponent<GlobalVaribales>();
   services.AddComponent<TessalyLibHandler_Tessaly>();
-  services.AddComponent<PluginManager>();
+  services.AddComponent<ServerDataHandler>();
+  const ServiceAddresses addresses = ServiceAddresses::Resolve(start.liveOps, start.defaultServer);
+  services.AddComponent<InternetHandler>().probeURL = addresses.probe;
+  services.AddComponent<TrackInstallsHandler>().TrackServer = addresses.trackServer;
+  PluginManager& plugins = services.AddComponent<PluginManager>();
+  plugins.CommonDataURL = addresses.commonData;
+  plugins.BaseDataURL = addresses.baseData;
+  plugins.DateTimeURL = addresses.dateTime;
+  if (start.level != 0) plugins.openFirstScene = [start] { OpenChosenLevel(start); };
   services.AddComponent<GooglePlayGamesHandler>();
   services.AddComponent<FacebookHandler_Tessaly>();
   services.AddComponent<LoginHandler>();
-  if (launch.level != 0)
-    CreateObject("LevelLauncher").AddComponent<LevelLauncher>().launch = launch;
 }
 
-void RegisterScenes(Engine& engine, LaunchLevel launch) {
-  engine.RegisterScene(kStartScene, [launch](Scene& scene) { BuildStartScene(scene, launch); });
+void BuildBaseScene(Scene&) {
+  CreateObject("BaseScene").AddComponent<BaseSceneEntry>();
+}
+
+void RegisterScenes(Engine& engine, StartOptions start) {
+  engine.RegisterScene(kStartScene, [start](Scene& scene) { BuildStartScene(scene, start); });
+  engine.RegisterScene(SceneNames::Base, BuildBaseScene);
   engine.RegisterScene(SceneNames::Loading, BuildLoadingScene);
   engine.RegisterScene(SceneNames::Menu, BuildMainMenuScene);
   engine.RegisterScene(SceneNames::DinoSelection, BuildDinoSelectionScene);

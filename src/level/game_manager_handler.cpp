@@ -25,6 +25,7 @@
 #include "services/admob_handler.h"
 #include "services/facebook_handler.h"
 #include "services/plugin_manager.h"
+#include "services/server_documents.h"
 
 namespace Stompvale {
 
@@ -403,8 +404,8 @@ void GameManagerHandler::TutorialCompleteButtonClick() {
 void GameManagerHandler::CheckAndSetRateAndShareText() {
   if (!ServerDataHandler::Instance || !ServerDataHandler::Instance->BaseData) return;
   const BaseData& config = *ServerDataHandler::Instance->BaseData;
-  SetText(RateText, config.RatePopUp.message);
-  SetText(ShareText, config.SharePopUp.message);
+  SetText(RateText, PromptText(config.RatePopUp.message));
+  SetText(ShareText, PromptText(config.SharePopUp.message));
 }
 
 void GameManagerHandler::RateUs() {

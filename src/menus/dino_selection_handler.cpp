@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "menus/bonus_clock.h"
 #include "menus/language_handler.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "profile/game_data_handler.h"
 #include "profile/global_varibales.h"
 #include "profile/scene_names.h"
+#include "profile/server_data_handler.h"
 #include "services/plugin_manager.h"
 
 namespace Stompvale {
@@ -33,6 +36,19 @@ bool DinoSelectionHandler::Owned(int dino) {
 
 void DinoSelectionHandler::OnCreate() {
   Instance = this;
+  StartVehicleUnlockTimer();
+}
+
+// The timed unlock's end is set on the first visit, from the remote wait; offline there is no
+// wait to start, and the save is left as it is.
+void DinoSelectionHandler::StartVehicleUnlockTimer() {
+  const ServerDataHandler* server = ServerDataHandler::Instance;
+  GameDataHandler* data = GameDataHandler::Instance;
+  if (!server || !server->BaseData || !data || !data->GameData) return;
+  std::string& end = data->GameData->TimerVehicleUnlock;
+  if (!end.empty()) return;
+  end = BonusClock::ToText(BonusClock::Now() +
+                           std::chrono::hours(server->BaseData->Vehicle2UnlockTime));
 }
 
 void DinoSelectionHandler::OnDestroy() {

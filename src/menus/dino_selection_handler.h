@@ -76,6 +76,7 @@ class DinoSelectionHandler : public Component {
   void OnDestroy() override;
 
  private:
+  void StartVehicleUnlockTimer();
   void SetDetailsOnBoard();
   void Step(int by);
   void ShowCash();

@@ -41,6 +41,8 @@ const char* StandingName(DinoSelectionHandler::Standing standing) {
 const char* OpenPage(const MenuPageHandler& menu) {
   if (Open(menu.ShopPage)) return "ShopPage";
   if (Open(menu.SettingsPage)) return "SettingsPage";
+  if (Open(menu.KeysPage)) return "KeysPage";
+  if (Open(menu.LoginPage)) return "LoginPage";
   if (Open(menu.LevelSelection)) return "LevelSelectionPage";
   return "MainMenu";
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard, gamepad and touch state as the game reads it: held keys and pad buttons, presses and
-// releases, the pad's left stick and the fingers on the screen, kept per engine. Backends (window,
-// automation script) feed it; components read it.
+// releases, typed text, the pad's left stick and the fingers on the screen, kept per engine.
+// Backends (window, automation script) feed it; components read it.
 
 #include <cstdint>
 #include <optional>
@@ -114,6 +114,10 @@ struct Input {
   // The left stick, each axis -1 to 1 with y up, zero at rest or without a pad.
   static Vector2 PadStick();
 
+  // The text typed this frame, in UTF-8 as the keyboard's layout makes it; empty when none. Text
+  // fields read it; the keys that typed it read as pressed as well.
+  static std::string_view TypedText();
+
   // The fingers on the screen this frame, in the order they landed.
   static int TouchCount();
   // A copy of touch `index` (0 to TouchCount() - 1); out of range: a touch with finger id -1.
@@ -123,6 +127,8 @@ struct Input {
   // each frame and physics step. Without an engine nothing is kept and everything reads at rest.
   static void SetKey(Key key, bool down);
   static void SetPadButton(GamepadButton button, bool down);
+  // Text typed since the last frame, added to what the frame reads; it is gone after the frame.
+  static void TypeText(std::string_view text);
   // Each axis is kept within -1 and 1; a value that is not finite reads 0.
   static void SetPadStick(Vector2 stick);
   // A finger landed or moved to a point in screen pixels. Fingers beyond kMaxTouches are ignored,

@@ -102,6 +102,10 @@ class Engine {
   // The app going to the background (true) or coming back (false).
   void SetAppPaused(bool paused);
   bool AppPaused() const { return appPaused_; }
+  // The app asks to close: the window's loop and the headless run end after the frame under way
+  // and then close the app as they always do.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
   // The app is closing: the paused event, then every scene is destroyed with its callbacks.
   void Shutdown();
   void AddSystem(EngineSystem* system);
@@ -260,6 +264,15 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;  // by SystemType
   bool appPaused_ = false;
   bool shutDown_ = false;
+  bool quitRequested_ = false;
+};
+
+// The app as game code closes it.
+struct Application {
+  // Closes the running engine's app after this frame; without an engine nothing happens.
+  static void Quit() {
+    if (Engine* engine = Engine::Current()) engine->RequestQuit();
+  }
 };
 
 template <class T>

@@ -6,6 +6,8 @@
 namespace Stompvale {
 
 struct SceneNames {
+  // Where an online start-up ends, the start-up menu ad's place.
+  static inline const std::string Base = "BaseScene";
   static inline const std::string Menu = "MenuScene";
   static inline const std::string Loading = "LoadingScene";
   static inline const std::string DinoSelection = "DinoSelection_Scene";

@@ -6,6 +6,12 @@
 
 namespace Stompvale {
 
+void FacebookHandler_Tessaly::Initialize() {
+  if (initialized_) return;
+  initialized_ = true;
+  Log::Info("Social: started");
+}
+
 void FacebookHandler_Tessaly::Login(SignIn purpose) {
   if (!PluginManager::Online()) {
     if (PluginManager::Instance) PluginManager::Instance->ShowToast("Internet Not Available");

@@ -12,12 +12,18 @@ class FacebookHandler_Tessaly : public Component {
 
   static inline FacebookHandler_Tessaly* Instance = nullptr;
 
+  // Start-up, online: the social service is started once.
+  void Initialize();
+  bool IsInitialized() const { return initialized_; }
   void Login(SignIn purpose);
 
   void OnCreate() override { Instance = this; }
   void OnDestroy() override {
     if (Instance == this) Instance = nullptr;
   }
+
+ private:
+  bool initialized_ = false;
 };
 
 }  // namespace Stompvale

@@ -1,22 +1,78 @@
 #pragma once
-// The bridge to the phone's native library: the toast line for now.
+// The bridge to the phone's native library: toast, loading indicator, dialogs and their answers,
+// shares, installed apps, the exit page, the back key and what the device is. Here the library's
+// screens are drawn in the game, so every flow runs headless and in the window alike.
 
+#include <memory>
 #include <string>
 
 #include "platform/engine.h"
+#include "services/native_dialog_type.h"
+#include "services/native_share.h"
 
 namespace Stompvale {
+
+class NativeScreens;
 
 class TessalyLibHandler_Tessaly : public Component {
  public:
   static inline TessalyLibHandler_Tessaly* Instance = nullptr;
 
-  void ShowToast(const std::string& msg);
+  TessalyLibHandler_Tessaly();
+  ~TessalyLibHandler_Tessaly() override;
 
-  void OnCreate() override { Instance = this; }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
+  // Stored settings that stand in for the phone: the installed apps' package ids, comma-separated
+  // (none by default), and the architecture the device reports (the machine's when absent).
+  static constexpr const char* kInstalledApps = "InstalledApps";
+  static constexpr const char* kDeviceArchitecture = "DeviceArchitecture";
+
+  void ShowToast(const std::string& msg);
+  void ShowLoading();
+  void DismissLoading();
+  bool IsLoadingShown() const;
+
+  // A dialog over every page; its answer comes back through AlertCallback, acted on by `type`.
+  void ShowAlertDialog(const std::string& msg, const std::string& yes, const std::string& no,
+                       NativeDialogType type);
+  // The dialog with a text field; "yes" hands the typed code to PromoCallback.
+  void ShowAlertPromoCode(const std::string& msg, const std::string& yes, const std::string& no);
+  // "yes" or "no" to the dialog shown last. Either answer forgets its type, so nothing later
+  // (the app coming back to the foreground) acts on it again.
+  void AlertCallback(const std::string& answer);
+  void PromoCallback(const std::string& code);
+  // The type of the dialog waiting for an answer; NONE when there is none.
+  NativeDialogType DialogType() const { return dialogType_; }
+  bool IsDialogShown() const;
+
+  void NativeSharing(enum NativeShare share);
+  bool IsGameAlreadyInstalled(const std::string& package) const;
+  // The first three letters of the architecture, upper-cased: "X86", "AAR", "ARM".
+  std::string GetArchitecture() const;
+  std::string GetDeviceModel() const;
+
+  // The exit web page of the maker-wide document, over every page.
+  void LoadWebView();
+  void HideWebView();
+  bool IsWebViewShown() const;
+  // An answer of the exit page: "close", "no", "rateit", or the package id of an app to show.
+  void OnWebPageAnswer(const std::string& answer);
+
+  // The phone's back key in the menus: offline the exit dialog, online the exit page (shown or
+  // hidden), except in the scenes of start-up. An open dialog takes the key as its "no".
+  void OnBackKey();
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  NativeScreens& Screens();
+  // A button of the dialog: a code dialog's answers are its own, the others' go to AlertCallback.
+  void OnDialogAnswer(const std::string& answer);
+  // Every way out of the app writes the save first.
+  static void SaveAndQuit();
+
+  NativeDialogType dialogType_ = NativeDialogType::NONE;
+  std::unique_ptr<NativeScreens> screens_;
 };
 
 }  // namespace Stompvale

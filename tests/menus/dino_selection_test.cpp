@@ -11,6 +11,7 @@
 
 #include "content/dino_selection_scene.h"
 #include "level/level_fixture.h"
+#include "menus/bonus_clock.h"
 #include "menus/dino_selection_handler.h"
 #include "platform/settings.h"
 #include "profile/server_data_handler.h"
@@ -273,6 +274,22 @@ TEST_F(DinoSelection, SelectingPlaysTheLevelsThemeWithThatDinosaurOffline) {
   Reach(SceneNames::EgyptLevels);
   Frames(2);
   EXPECT_EQ(Record().TimerVehicleUnlock, "") << "offline there is no wait to start";
+}
+
+TEST_F(DinoSelection, OnlineTheFirstVisitStartsTheTimedUnlockAndLaterOnesKeepIt) {
+  Enter([this](GameData&) {
+    if (!ServerDataHandler::Instance)
+      engine->Find("PluginManager")->AddComponent<ServerDataHandler>();
+    ServerDataHandler::Instance->BaseData.emplace().Vehicle2UnlockTime = 24;
+  });
+  const auto end = BonusClock::ParseUtc(Record().TimerVehicleUnlock);
+  ASSERT_TRUE(end) << Record().TimerVehicleUnlock;
+  using Hours = std::chrono::duration<double, std::ratio<3600>>;
+  EXPECT_NEAR(Hours(*end - BonusClock::Now()).count(), 24, 0.01);
+  const std::string first = Record().TimerVehicleUnlock;
+  ASSERT_TRUE(engine->LoadScene(SceneNames::DinoSelection));
+  Frames(2);
+  EXPECT_EQ(Record().TimerVehicleUnlock, first);
 }
 
 TEST_F(DinoSelection, ALockedDinosaurIsNeverPlayed) {

@@ -17,7 +17,7 @@
 namespace Stompvale {
 namespace {
 
-constexpr std::string_view kStoreOpened = "Store: rating page";
+constexpr std::string_view kStoreOpened = "Open market://details?id=";
 
 class ShopAndRating : public BonusFixture {
  protected:

@@ -17,6 +17,7 @@
 #include "platform/headless/run_setup.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/native.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -103,7 +104,7 @@ class WindowLoop {
     Clock::time_point last = Clock::now() - period;
     int64_t elapsed = 0;  // the script's clock: real time, run on while the game is paused
     bool saved = false;
-    for (int64_t frame = 1; frame <= frames && !quit_; ++frame) {
+    for (int64_t frame = 1; frame <= frames && !quit_ && !engine_.QuitRequested(); ++frame) {
       if (options_.seconds && double(elapsed) * 1e-6 >= *options_.seconds - 1e-9) break;
       Poll(followFocus);
       FollowFullScreen(picture);
@@ -285,6 +286,10 @@ int RunWindowed(const WindowOptions& options, const GameHooks& hooks) {
   }
   Engine engine(EngineSettings{.seed = options.seed});
   if (!StartRun(engine, options, hooks, error)) return Fail(error, 2);
+  // Web addresses the game opens go to the desktop's browser; SDL hands them over without a shell.
+  NativeLibrary::SetBrowser([](const std::string& address) {
+    if (SDL_OpenURL(address.c_str()) != 0) Log::Warn("Can't open {}: {}", address, SDL_GetError());
+  });
   WindowOutputs outputs;
   outputs.StartDrawing();
   outputs.StartSound();

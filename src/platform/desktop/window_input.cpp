@@ -55,6 +55,9 @@ void WindowInput::Handle(const SDL_Event& event) {
     case SDL_KEYUP:
       KeyEvent(event.key);
       break;
+    case SDL_TEXTINPUT:
+      Input::TypeText(event.text.text);
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONUP:

@@ -1,8 +1,8 @@
 #pragma once
 // The window's input as the game reads it: the mouse as finger 0 and touches as fingers 1 to 8,
-// taps on buttons, keys, and the gamepads (opened as they are attached), whose left stick is the
-// on-screen stick and whose buttons go to the game's one mapping of controls and, with the d-pad
-// and the stick, to the menus' focus. Used by the window's loop only.
+// taps on buttons, keys, typed text, and the gamepads (opened as they are attached), whose left
+// stick is the on-screen stick and whose buttons go to the game's one mapping of controls and, with
+// the d-pad and the stick, to the menus' focus. Used by the window's loop only.
 
 #include <SDL_events.h>
 #include <SDL_gamecontroller.h>

@@ -32,6 +32,7 @@ class InputState : public EngineSystem {
   Vector2 padStick = Vector2::zero;
   std::array<TouchSlot, Input::kMaxTouches> touches;
   int touchCount = 0;
+  std::string typed;
 
   void AfterPhysicsStep() override { ForgetStepPresses(); }
   void EndFrame() override;
@@ -69,6 +70,7 @@ void InputState::EndFrame() {
   frameDown.reset();
   frameUp.reset();
   padFrameDown.reset();
+  typed.clear();
   // A press on the pause page is the page's: the dinosaur must not act on it once play resumes.
   if (Time::Scale() == 0) ForgetStepPresses();
   AdvanceTouches();
@@ -149,6 +151,15 @@ bool Input::GetPadButtonDown(GamepadButton button) {
 Vector2 Input::PadStick() {
   const InputState* s = State();
   return s ? s->padStick : Vector2::zero;
+}
+
+std::string_view Input::TypedText() {
+  const InputState* s = State();
+  return s ? std::string_view(s->typed) : std::string_view();
+}
+
+void Input::TypeText(std::string_view text) {
+  if (InputState* s = State()) s->typed += text;
 }
 
 int Input::TouchCount() {

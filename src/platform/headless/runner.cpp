@@ -1,9 +1,11 @@
 #include "platform/headless/runner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <iostream>
+#include <thread>
 
 #include "platform/headless/run_setup.h"
 #include "platform/log.h"
@@ -71,7 +73,9 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& hooks) {
   const int fps = options.framesPerSecond;
   const int64_t frames = FramesToRun(options);
   std::size_t next = 0;
-  for (int64_t frame = 1; frame <= frames && !StopOnSignal::Received(); ++frame) {
+  auto due = std::chrono::steady_clock::now();
+  for (int64_t frame = 1; frame <= frames && !StopOnSignal::Received() && !engine.QuitRequested();
+       ++frame) {
     // Whole microseconds that add up exactly.
     const int64_t start = FrameStartMicros(frame, fps), end = FrameStartMicros(frame + 1, fps);
     for (; next < steps->size() && StepDue((*steps)[next].at, frame, fps); ++next) {
@@ -79,9 +83,17 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& hooks) {
     }
     // While the app is in the background the game doesn't run, as on a phone.
     if (!engine.AppPaused()) engine.FrameMicros(end - start);
+    due += std::chrono::microseconds(end - start);
+    if (hooks.waitsOnTheWorld && hooks.waitsOnTheWorld()) {
+      std::this_thread::sleep_until(due);
+    } else {
+      due = std::chrono::steady_clock::now();
+    }
   }
   if (const int signal = StopOnSignal::Received()) {
     Log::Info("Stopped by {}", signal == SIGINT ? "SIGINT" : "SIGTERM");
+  } else if (engine.QuitRequested()) {
+    Log::Info("The game quit");
   } else {
     WarnUnplayedSteps(std::span(*steps).subspan(next), double(frames) / fps);
   }

@@ -51,6 +51,9 @@ struct GameHooks {
   // Opens the scene a run was asked to start in, once the first scene is up; plain loading when
   // unset.
   std::function<void(Engine&, const std::string& scene)> openScene;
+  // While it holds (the game waits on the network), a headless run's frames keep to the clock,
+  // so the world's time passes as the game's does; otherwise they go as fast as they can.
+  std::function<bool()> waitsOnTheWorld;
   ScriptActions actions;
   ReportSections reportSections;
   ControlBindings controls;

@@ -282,6 +282,14 @@ void AddKeyActions(ScriptActions& actions) {
       },
       [](Engine&, const nlohmann::json& s) { Input::SetKey(KeyOf(s["hold"]), true); },
       {"seconds"}};
+  // Text typed as a keyboard's layout gives it, for the text field that has the keys: the frame
+  // after the step reads it, and no key reads as pressed.
+  actions["type"] = {
+      [](const nlohmann::json& s) {
+        return s["type"].is_string() ? std::string() : std::string("\"type\" must be a text");
+      },
+      [](Engine&, const nlohmann::json& s) { Input::TypeText(s["type"].get<std::string>()); },
+      {}};
   actions["release"] = {
       [](const nlohmann::json& s) { return CheckKey(s["release"]); },
       [](Engine&, const nlohmann::json& s) { Input::SetKey(KeyOf(s["release"]), false); },

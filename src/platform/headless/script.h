@@ -26,9 +26,9 @@ struct ScriptStep {
 // parsed, so no script can exhaust the stack.
 constexpr int kMaxScriptNesting = 32;
 
-// The steps every run understands: "press", "hold" (with "seconds"), "release" for keys, "app"
-// ("pause" or "resume"), "click" for a button by its object path, "axis" and "button" for the
-// virtual joystick, and "touch", "lift" and "drag" for fingers on the screen.
+// The steps every run understands: "press", "hold" (with "seconds"), "release" for keys, "type"
+// for typed text, "app" ("pause" or "resume"), "click" for a button by its object path, "axis"
+// and "button" for the virtual joystick, and "touch", "lift" and "drag" for fingers on the screen.
 ScriptActions BasicScriptActions();
 
 // The runner's frame grid: frame n (from 1) starts at (n - 1) / fps seconds in whole
