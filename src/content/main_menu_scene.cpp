@@ -19,6 +19,7 @@
 #include "platform/audio.h"
 #include "platform/render.h"
 #include "profile/global_varibales.h"
+#include "services/login_handler.h"
 #include "services/tessaly_lib_handler.h"
 
 namespace Stompvale {
@@ -81,7 +82,13 @@ void BuildMainButtons(Transform& root, MenuPageHandler& menu) {
 void BuildLogin(Transform& root, MenuPageHandler& menu) {
   Button& chip = MakeButton(root, "Login", "", {-470, 310}, {260, 60}, kPanel, menu,
                             [&menu] { menu.OpenLoginPage(); });
-  menu.PlayerNameText = chip.Owner().GetComponentInChildren<Text>();
+  // An account's name as it is; a guest is "Player" in the language of the moment.
+  Text& name = *chip.Owner().GetComponentInChildren<Text>();
+  if (LoginHandler::Instance && LoginHandler::Instance->isAuthenticated()) {
+    name.text = LoginHandler::Instance->GetName();
+  } else {
+    Localise(name, "login.player");
+  }
   PageAnimation& page = MakePage("LoginPage", {640, 560}, TextKey("login.title"), 11);
   menu.LoginPage = page;
   LoginSceneCalls& calls = page.Owner().AddComponent<LoginSceneCalls>();

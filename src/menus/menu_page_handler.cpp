@@ -13,7 +13,6 @@
 #include "profile/global_varibales.h"
 #include "profile/scene_names.h"
 #include "services/google_play_games_handler.h"
-#include "services/login_handler.h"
 #include "services/plugin_manager.h"
 
 namespace Stompvale {
@@ -49,8 +48,6 @@ void MenuPageHandler::OnCreate() {
 void MenuPageHandler::OnStart() {
   if (GlobalVaribales::Instance) GlobalVaribales::Instance->UpdateCash();
   ShowCash();
-  if (PlayerNameText && LoginHandler::Instance)
-    PlayerNameText->text = LoginHandler::Instance->GetName();
   // The shop's video offer works from the first visit, not only once a level has asked for one.
   if (PluginManager::Instance) PluginManager::Instance->RequestRewardedVideoAd();
 }

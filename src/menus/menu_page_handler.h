@@ -20,9 +20,8 @@ class MenuPageHandler : public Component {
 
   Ref<MenuPage> menuPage;
   Ref<PageAnimation> SettingsPage, LevelSelection, ShopPage;
-  Ref<PageAnimation> KeysPage;
+  Ref<PageAnimation> KeysPage;   // the settings' key bindings, opened in the settings' place
   Ref<PageAnimation> LoginPage;  // guest or account, opened from the player's name
-  Ref<Text> PlayerNameText;      // the settings' key bindings, opened in the settings' place
   Ref<PageAnimation> RatePopup;  // the stars, offered before the store to one who hasn't rated
   Ref<Text> CoinsText;
   Ref<GameObject> LevelSelectionPanal;  // the strip of level buttons
