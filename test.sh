@@ -22,7 +22,8 @@ cmake --build --preset "$preset"
 xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset "$preset"
 [ "$preset" = tsan ] && exit 0
 
-# The save-file reader must survive anything: a short fuzzing run on every test.
+# The save-file reader and the house-ad picture's checks must survive anything: a short fuzzing
+# run of each on every test (30 s and 2 minutes).
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target nrbf_fuzz
+cmake --build --preset fuzz --target nrbf_fuzz picture_fuzz
 tools/fuzz.sh 30

@@ -8,12 +8,15 @@
 #include "hostiles/pools_report.h"
 #include "level/level_report.h"
 #include "menus/menu_report.h"
+#include "platform/ad_networks.h"
 #include "platform/headless/runner.h"
 #include "platform/native.h"
 #include "platform/runtime.h"
 #include "profile/global_varibales.h"
 #include "profile/profile_report.h"
 #include "profile/scene_names.h"
+#include "services/ads_report.h"
+#include "services/house_ad_report.h"
 #include "services/plugin_manager.h"
 #include "services/services_report.h"
 
@@ -60,6 +63,12 @@ GameHooks StompvaleHooks(StartOptions launch) {
       {"hostiles", [] { return Json(HostilesReport()); }},
       {"menu", [] { return Json(MenuReport()); }},
       {"services", [] { return ServicesReport(); }},
+      {"ads",
+       [] {
+         return Json{{"networks", AdNetworks::Report()},
+                     {"mediation", AdsMediationReport()},
+                     {"houseAd", HouseAdReport()}};
+       }},
       {"toasts", [] { return Json(NativeLibrary::Toasts()); }},
   };
   // Escape and leaving the window pause the level as the HUD's pause button does; a gamepad's

@@ -13,14 +13,22 @@
 #include "profile/global_varibales.h"
 #include "profile/scene_names.h"
 #include "profile/server_data_handler.h"
+#include "services/admob_handler.h"
+#include "services/app_lovin_ads_handler.h"
+#include "services/bridge_manager.h"
+#include "services/facebook_ads_handler.h"
 #include "services/facebook_handler.h"
 #include "services/google_play_games_handler.h"
 #include "services/internet_handler.h"
+#include "services/iron_source_handler.h"
 #include "services/login_handler.h"
 #include "services/plugin_manager.h"
+#include "services/quenby_ads_handler.h"
 #include "services/service_addresses.h"
+#include "services/tessaly_ad_handler.h"
 #include "services/tessaly_lib_handler.h"
 #include "services/track_installs_handler.h"
+#include "services/vungle_ad_handler.h"
 
 namespace Stompvale {
 
@@ -42,13 +50,6 @@ void OpenChosenLevel(const StartOptions& start) {
             start.dino > 0 ? start.dino : std::clamp(profile->LastSelectedDino(), 1, 9));
 }
 
-// Where start-up goes online: the house ad's place; it enters the game.
-class BaseSceneEntry : public Component {
- public:
-  void OnStart() override {
-    if (PluginManager::Instance) PluginManager::Instance->EnterGame();
-  }
-};
 }  // namespace
 
 void BuildStartScene(Scene&, const StartOptions& start) {
@@ -68,10 +69,15 @@ void BuildStartScene(Scene&, const StartOptions& start) {
   services.AddComponent<GooglePlayGamesHandler>();
   services.AddComponent<FacebookHandler_Tessaly>();
   services.AddComponent<LoginHandler>();
-}
-
-void BuildBaseScene(Scene&) {
-  CreateObject("BaseScene").AddComponent<BaseSceneEntry>();
+  // The ad networks' adapters, the reward bridge and the house ad.
+  services.AddComponent<AdmobHandler_Tessaly>();
+  services.AddComponent<QuenbyAdsHandler_Tessaly>();
+  services.AddComponent<VungleAdHandler_Tessaly>();
+  services.AddComponent<IronSourceHandler>();
+  services.AddComponent<AppLovinAdsHandler>();
+  services.AddComponent<FacebookAdsHandler>();
+  services.AddComponent<BridgeManager_Tessaly>();
+  services.AddComponent<TessalyAdHandler_Tessaly>();
 }
 
 void RegisterScenes(Engine& engine, StartOptions start) {

@@ -4,12 +4,14 @@
 // keys and the gamepad move between buttons. Pages, the HUD and the menus use them.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/color.h"
 #include "platform/engine.h"
 #include "platform/math.h"
+#include "platform/picture.h"
 
 namespace Stompvale {
 
@@ -66,6 +68,9 @@ class Text : public Component {
 class Image : public Component {
  public:
   Sprite sprite;
+  // Decoded pixels shown in place of the sprite, stretched over the rectangle (a downloaded
+  // picture); the window uploads them once, headless only keeps them.
+  std::shared_ptr<const Picture> picture;
   Color color = Color::White();
   // How much of the image is drawn, from the left, 0 to 1: health bars and the loading bar.
   float fillAmount = 1;

@@ -3,6 +3,7 @@
 #include "content/ui_kit.h"
 #include "platform/color.h"
 #include "platform/input.h"
+#include "services/server_documents.h"
 
 namespace Stompvale {
 namespace {
@@ -51,16 +52,6 @@ GameObject& Screen(Transform& parent, const std::string& name, int order) {
       kShade)
       .AddComponent<Button>();
   return root;
-}
-
-// Remote texts write a line break as the HTML entity.
-std::string WithLineBreaks(std::string text) {
-  static constexpr std::string_view kEntity = "&#10;";
-  for (std::size_t at = text.find(kEntity); at != std::string::npos;
-       at = text.find(kEntity, at + 1)) {
-    text.replace(at, kEntity.size(), "\n");
-  }
-  return text;
 }
 
 bool IsContinuationByte(char c) {
@@ -151,7 +142,7 @@ void NativeScreens::BuildWebPage(Transform& parent, Component& owner) {
 
 void NativeScreens::ShowDialog(const std::string& message, const std::string& yes,
                                const std::string& no, bool withCode) {
-  message_->text = WithLineBreaks(message);
+  message_->text = PromptText(message);
   yes_->text = yes;
   no_->text = no;
   code_->SetValue("");

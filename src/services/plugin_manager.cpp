@@ -13,14 +13,19 @@
 #include "platform/web.h"
 #include "profile/game_data_handler.h"
 #include "profile/server_data_handler.h"
+#include "services/admob_handler.h"
+#include "services/facebook_ads_handler.h"
 #include "services/facebook_handler.h"
 #include "services/google_play_games_handler.h"
 #include "services/internet_handler.h"
+#include "services/iron_source_handler.h"
 #include "services/native_dialog_type.h"
 #include "services/server_documents.h"
 #include "services/store_links.h"
+#include "services/tessaly_ad_handler.h"
 #include "services/tessaly_lib_handler.h"
 #include "services/track_installs_handler.h"
+#include "services/vungle_ad_handler.h"
 
 namespace Stompvale {
 namespace {
@@ -80,6 +85,8 @@ void PluginManager::OnFrame() {
 // The connectivity check first; every later wait on the network is bounded by the watchdog.
 void PluginManager::OnStart() {
   startedAt_ = std::chrono::steady_clock::now();
+  deadline_ = startedAt_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(kStartUpBound));
   watchdog_ = StartRoutine(StartUpWatchdog());
   if (!InternetHandler::Instance) {
     OnConnectivity(false);
@@ -104,21 +111,26 @@ void PluginManager::OnConnectivity(bool connected) {
 
 // On the wall clock: the network's time is the world's, however fast a headless run's frames go.
 Routine PluginManager::StartUpWatchdog() {
-  const auto deadline =
-      startedAt_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                       std::chrono::duration<double>(kStartUpBound));
-  co_await WaitUntil([deadline] { return std::chrono::steady_clock::now() >= deadline; });
-  if (stage_ == StartUpStage::Probing) {
-    Log::Warn("Start-up: no connectivity answer in {} s; going on offline", kStartUpBound);
-    OnConnectivity(false);
-  } else if (stage_ == StartUpStage::Loading) {
-    Log::Warn("Start-up: the remote documents took over {} s; going on with the packed copies",
-              kStartUpBound);
-    if (ServerDataHandler::Instance) {
-      ServerDataHandler::Instance->FinishWithPackedCopies();
-    } else {
-      OnServerDataLoaded();
+  for (;;) {
+    co_await WaitUntil([this] { return std::chrono::steady_clock::now() >= deadline_; });
+    if (stage_ == StartUpStage::Probing) {
+      Log::Warn("Start-up: no connectivity answer in {} s; going on offline", kStartUpBound);
+      OnConnectivity(false);
+    } else if (stage_ == StartUpStage::Loading) {
+      Log::Warn("Start-up: the remote documents took over {} s; going on with the packed copies",
+                kStartUpBound);
+      if (ServerDataHandler::Instance) {
+        ServerDataHandler::Instance->FinishWithPackedCopies();
+      } else {
+        OnServerDataLoaded();
+      }
+    } else if (stage_ == StartUpStage::Continuing && waitingOnMenuAd_) {
+      Log::Warn("Start-up: no menu ad within the start-up's bound; going on without it");
+      LoadNextScene();
     }
+    // The documents' late copies may have started the menu ad: the bound is spent, so it has
+    // until the next frame.
+    if (stage_ != StartUpStage::Continuing || !waitingOnMenuAd_) co_return;
   }
 }
 
@@ -181,26 +193,77 @@ void PluginManager::OnUpdateVersionCancel() {
   if (stage_ == StartUpStage::UpdateDialog) ContinueToGame();
 }
 
-// The start-up menu ad comes with the ad networks; until then start-up goes straight on.
+// The start-up menu ad is prepared here and shown in "BaseScene"; its wait is bounded like the
+// others, counted afresh when the player spent the first bound on the update dialog.
 void PluginManager::ContinueToGame() {
   if (stage_ == StartUpStage::Continuing || stage_ == StartUpStage::Entered) return;
+  const bool watchdogStopped = stage_ == StartUpStage::UpdateDialog;
   stage_ = StartUpStage::Continuing;
-  LoadNextScene();
+  waitingOnMenuAd_ = true;
+  if (watchdogStopped) {
+    deadline_ = std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(kStartUpBound));
+    watchdog_ = StartRoutine(StartUpWatchdog());
+  }
+  if (!StartMenuAd()) LoadNextScene();
+}
+
+// False when there is no menu ad to wait for.
+bool PluginManager::StartMenuAd() {
+  const BaseData* config = LoadedBaseData();
+  if (!config || config->MenuAds.empty()) return false;
+  if (config->MenuAds[0] == ADS::TESSALY) {
+    TessalyAdHandler_Tessaly* house = TessalyAdHandler_Tessaly::Instance;
+    if (!house) return false;
+    house->StartRoutine(house->Initialize());
+    return true;
+  }
+  if (config->MenuAds[0] == ADS::ADMOB) {
+    AdmobHandler_Tessaly* admob = AdmobHandler_Tessaly::Instance;
+    if (!admob) return false;
+    admob->Initialize();
+    admob->RequestInterstitial(AdmobHandler_Tessaly::RequestPage::Menu_Page);
+    return true;
+  }
+  return false;
+}
+
+void PluginManager::OnTessalyAdLoaded() {
+  EndMenuAdWait();
+}
+
+void PluginManager::OnAdmobInitialized() {
+  EndMenuAdWait();
+}
+
+// Only while start-up waits for it: a late answer after the watchdog went on changes nothing.
+void PluginManager::EndMenuAdWait() {
+  if (waitingOnMenuAd_ && stage_ == StartUpStage::Continuing) LoadNextScene();
 }
 
 void PluginManager::LoadNextScene() {
+  waitingOnMenuAd_ = false;
   if (isInternetAvailable) OnDataLoaded();
   if (!Scenes::Load("BaseScene")) EnterGame();
 }
 
 void PluginManager::OnDataLoaded() {
+  if (IronSourceHandler::Instance) IronSourceHandler::Instance->Initialize();
+  if (VungleAdHandler_Tessaly::Instance) VungleAdHandler_Tessaly::Instance->Initialize();
   if (FacebookHandler_Tessaly::Instance) {
     const Ref<FacebookHandler_Tessaly> social(*FacebookHandler_Tessaly::Instance);
     MainThread::Call([social] {
       if (social) social->Initialize();
     });
   }
+  if (FacebookAdsHandler::Instance) FacebookAdsHandler::Instance->Initialize();
   if (TrackInstallsHandler::Instance) TrackInstallsHandler::Instance->Initialize();
+  const BaseData* config = LoadedBaseData();
+  if (config && !config->MenuAds.empty() && config->MenuAds[0] == ADS::TESSALY &&
+      std::ranges::find(config->InterstitialAds, ADS::ADMOB) != config->InterstitialAds.end() &&
+      AdmobHandler_Tessaly::Instance)
+    AdmobHandler_Tessaly::Instance->Initialize();
 }
 
 void PluginManager::EnterGame() {
@@ -284,26 +347,6 @@ void PluginManager::ShowLoading() {
 
 void PluginManager::DismissLoading() {
   if (TessalyLibHandler_Tessaly::Instance) TessalyLibHandler_Tessaly::Instance->DismissLoading();
-}
-
-void PluginManager::RequestRewardedVideoAd() {
-  Log::Info("Ads: rewarded video requested (no ad network yet)");
-}
-
-void PluginManager::RequestInterstitial(int index) {
-  Log::Info("Ads: interstitial {} requested (no ad network yet)", index);
-}
-
-void PluginManager::ShowRewardedVideoAd(RewardType_Tessaly type) {
-  Log::Info("Ads: rewarded video for {} not shown (no ad network yet)", RewardTypeName(type));
-}
-
-void PluginManager::ShowLevelCompletedInterstitialAd() {
-  Log::Info("Ads: level-completed interstitial not shown (no ad network yet)");
-}
-
-void PluginManager::ShowLevelFailedInterstitialAd() {
-  Log::Info("Ads: level-failed interstitial not shown (no ad network yet)");
 }
 
 void PluginManager::RateUS() {

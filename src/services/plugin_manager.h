@@ -10,11 +10,14 @@
 
 #include "platform/engine.h"
 #include "platform/routine.h"
+#include "services/ads.h"
 #include "services/facebook_handler.h"
 #include "services/native_share.h"
 #include "services/reward_type.h"
 
 namespace Stompvale {
+
+class AdNetworkAdapter;
 
 class PluginManager : public Component {
  public:
@@ -57,6 +60,9 @@ class PluginManager : public Component {
   // Either answer of the update dialog: start-up goes on, once.
   void OnUpdateVersionCancel();
   void ContinueToGame();
+  // The start-up menu ad's step has ended, whatever came of it.
+  void OnTessalyAdLoaded();
+  void OnAdmobInitialized();
   void LoadNextScene();
   void OnDataLoaded();
   // The one way into the game, whichever path start-up took: the save is loaded and the first
@@ -80,13 +86,63 @@ class PluginManager : public Component {
   void DismissLoading();
   void OnNoAdsFound() { DismissLoading(); }
 
-  // Ads and store links. Until the ad networks are wired in, each request is written to the log
-  // and nothing is shown, so no reward is ever paid for an unseen video.
-  void RequestRewardedVideoAd();
+  // ---- ad mediation ----
+  // Each kind of ad walks its configured list of networks until one has an ad ready: the state
+  // is that network, or NONE, LOADING (a network was asked) or NEWREQUEST (the next may be).
+  ADS LoadedAd = ADS::NONE;
+  int RequestInterstitialIndex = 0;
+  int BackupRotationalInterstitialAdsCountInGame = 0;
+  ADS LoadedRewardedAd = ADS::NONE;
+  int RewardedVideoAdIndex = 0;
+  int BackupRotationalRewardedAdsCountInGame = 0;
+  RewardType_Tessaly RewardPlacement = RewardType_Tessaly::Revive;
+  // Where the last rotated walk of the process started; -1 before the first.
+  static inline int RotationInterstitialAdsPreference = -1;
+  static inline int RotationRewardedAdsPreference = -1;
+
+  // A walk by the configured mode; a walk asks each entry of its list at most once.
+  void RequestInterstitial();
   void RequestInterstitial(int index);
-  void ShowRewardedVideoAd(RewardType_Tessaly type);
+  void RequestRotationInterstitialAd();
+  // The asked network had nothing: the next entry is asked in a later frame.
+  void RequestNextInterstitial();
+  void ShowInterstialAd();
+  // The interstitial after a level's end, once its delay has passed, unless the level's scene was
+  // left or a rewarded video started meanwhile.
   void ShowLevelCompletedInterstitialAd();
   void ShowLevelFailedInterstitialAd();
+  void ShowPauseToHomeInterstitalAd();
+  bool LevelEndInterstitialPending() const;
+
+  void RequestRewardedVideoAd();
+  void RequestRewardedVideoAd(int index);
+  void RequestRotationRewardedAd();
+  void RequestNextRewardedVideoAd();
+  // Plays the network that has a video ready; the show ends in exactly one of the three reports
+  // below, and each starts the next walk.
+  void ShowRewardedVideoAd(RewardType_Tessaly placement);
+  void OnRewardedVideoFinished();
+  void OnRewardVideoMiddleClosed();
+  void OnRewardedVideoFailed();
+
+  // The adapters' answers: a network has an ad ready, or had none.
+  void InterstitialAnswered(ADS source, bool ready);
+  void RewardedAnswered(ADS source, bool ready);
+  void OnInterstitialClosed(ADS source);
+  // The adapter of a network, when the start scene made it.
+  static AdNetworkAdapter* Adapter(ADS source);
+  static const char* AdsName(ADS source);
+
+  // What the report tells of each kind: the network asked last and the last show's outcome.
+  struct AdHistory {
+    int requests = 0;    // networks asked in the run
+    int lastEntry = -1;  // the list entry asked last
+    std::string lastRequest;
+    std::string lastShow;
+  };
+  const AdHistory& InterstitialHistory() const { return interstitialHistory_; }
+  const AdHistory& RewardedHistory() const { return rewardedHistory_; }
+
   // This app's page in the store.
   void RateUS();
   // The maker's other games: a package id (with a ".") or a publisher name, from the maker-wide
@@ -123,9 +179,27 @@ class PluginManager : public Component {
  private:
   void OnConnectivity(bool connected);
   Routine StartUpWatchdog();
+  bool StartMenuAd();
+  void EndMenuAdWait();
+
+  struct WalkProgress {
+    int attempts = 0;         // entries asked in this walk
+    unsigned generation = 0;  // which walk a deferred step belongs to
+  };
+  void AskInterstitial(int index);
+  void AskRewarded(int index);
+  void StartLevelEndInterstitial(float delay, const char* page);
+  Routine LevelEndInterstitial(float delay, Ref<GameObject> scene);
+  static void ReachedPage(const char* page);
 
   StartUpStage stage_ = StartUpStage::Probing;
   RoutineId watchdog_;
+  std::chrono::steady_clock::time_point deadline_;
+  bool waitingOnMenuAd_ = false;
+  WalkProgress interstitialWalk_, rewardedWalk_;
+  ADS rewardedShow_ = ADS::NONE;  // the network playing a rewarded video now
+  RoutineId levelEnd_;
+  AdHistory interstitialHistory_, rewardedHistory_;
   std::string versionCheck_;
   std::chrono::steady_clock::time_point startedAt_;
 };

@@ -321,7 +321,7 @@ ServerDocuments DefaultServerDocuments() {
   ServerDocuments docs;
   CommonData& common = docs.CommonData;
   common.MenuAd.excludeMenuAds = otherApps;
-  common.MenuAd.TessalyAd.Landscape_Link = site + "/houseads/tessaly_ad.png";
+  common.MenuAd.TessalyAd.Landscape_Link = site + "/houseads/tessaly_ad.jpg";
   common.MenuAd.TessalyAd.Portrait_Link = common.MenuAd.TessalyAd.Landscape_Link;
   common.MenuAd.TessalyAd.PackageName = otherApps[0];
   common.ExitPage.Landscape_Link = site + "/exit.html";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -39,6 +40,12 @@ class StartUp : public LevelFixture {
     LevelFixture::SetUp();
     liveOps.Write("CommonData.txt", kCommonData);
     liveOps.Write("BaseData.txt", kBaseData);
+    // No network fills, so no start-up menu ad waits for the player: these tests are about the
+    // way to the menu, the menu ad's own are elsewhere.
+    std::ofstream(dir / "ads.json")
+        << R"({"Quenby": {"enabled": false}, "AdMob": {"enabled": false},
+      "Vungle": {"enabled": false}, "IronSource": {"enabled": false},
+      "Facebook": {"enabled": false}, "AppLovin": {"enabled": false}})";
   }
 
   // The app started against the server (or `server`), heading for the menu as a player's start

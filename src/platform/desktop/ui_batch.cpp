@@ -110,12 +110,18 @@ const std::vector<UiBatchRun>& UiBatch::Runs() {
 }
 
 void UiBatch::SetScissor(const UiScissor* scissor) {
-  UiBatchRun& open = runs_.back();
-  open.count = vertices_.size() - open.first;
   UiBatchRun next;
-  next.first = vertices_.size();
   next.clipped = scissor != nullptr;
   if (scissor) next.scissor = *scissor;
+  next.picture = runs_.back().picture;
+  OpenRun(next);
+}
+
+void UiBatch::OpenRun(const UiBatchRun& wanted) {
+  UiBatchRun& open = runs_.back();
+  open.count = vertices_.size() - open.first;
+  UiBatchRun next = wanted;
+  next.first = vertices_.size();
   if (open.count == 0) {
     open = next;
   } else {
@@ -169,6 +175,24 @@ void UiBatch::Glyph(float x0, float y0, float x1, float y1, const float uv[4], f
   };
   Push(corner(x0, y0, uv[0], uv[1]), corner(x1, y0, uv[2], uv[1]), corner(x0, y1, uv[0], uv[3]),
        corner(x1, y1, uv[2], uv[3]));
+}
+
+// A picture needs its own texture, so a new one starts a run under the same scissor.
+void UiBatch::PictureQuad(const UiFrame& frame, Vector2 half, const Picture& picture, Color color) {
+  if (runs_.back().picture != &picture) {
+    UiBatchRun next = runs_.back();
+    next.picture = &picture;
+    OpenRun(next);
+  }
+  auto corner = [&](float x, float y) {
+    UiVertex vertex =
+        Corner(frame.ToScreen({x * half.x, y * half.y}), {(x + 1) / 2, (y + 1) / 2}, color);
+    vertex.clipMin = frame.clipMin;
+    vertex.clipMax = frame.clipMax;
+    vertex.shade = float(UiShade::Picture);
+    return vertex;
+  };
+  Push(corner(-1, -1), corner(1, -1), corner(-1, 1), corner(1, 1));
 }
 
 void UiBatch::Push(const UiVertex& corner00, const UiVertex& corner10, const UiVertex& corner01,

@@ -1,8 +1,8 @@
 #pragma once
 // The UI's vertices for one frame: rounded boxes, rings and discs as distance fields in the
-// fragment shader, flat triangles and text glyphs, all in one buffer so a frame is one draw
-// call per scissor rectangle (the strips' clips). The procedural icons are built from these.
-// Used by the UI renderer only.
+// fragment shader, flat triangles, text glyphs and decoded pictures, all in one buffer so a frame
+// is one draw call per scissor rectangle (the strips' clips) and picture shown. The procedural
+// icons are built from these. Used by the UI renderer only.
 
 #include <algorithm>
 #include <cmath>
@@ -13,15 +13,16 @@
 
 #include "platform/color.h"
 #include "platform/math.h"
+#include "platform/picture.h"
 
 namespace Stompvale {
 
 // What the fragment shader does with a vertex (kept in step with the shader's constants).
-enum class UiShade : uint8_t { Flat = 0, Box = 1, Glyph = 2 };
+enum class UiShade : uint8_t { Flat = 0, Box = 1, Glyph = 2, Picture = 3 };
 
 struct UiVertex {
   float x, y;              // screen pixels, origin top left, y down
-  float u, v;              // boxes: the point relative to the box's centre; glyphs: atlas uv
+  float u, v;              // boxes: the point relative to the box's centre; glyphs, pictures: uv
   float halfX, halfY;      // boxes: half size in pixels
   float radius, border;    // boxes: corner radius and ring width (0: filled); glyphs: screen pixels
                            // per atlas pixel, and the edge softness
@@ -74,11 +75,12 @@ struct UiScissor {
   }
 };
 
-// A run of vertices drawn under one scissor, or none.
+// A run of vertices drawn under one scissor, or none, with the picture its picture quads show.
 struct UiBatchRun {
   std::size_t first = 0, count = 0;
   bool clipped = false;
   UiScissor scissor;
+  const Picture* picture = nullptr;
 };
 
 class UiBatch {
@@ -95,8 +97,11 @@ class UiBatch {
   // A glyph quad, already on screen; `x0, y0, x1, y1` screen pixels, `uv` the atlas rectangle.
   void Glyph(float x0, float y0, float x1, float y1, const float uv[4], float pixelsPerField,
              float softness, Color color);
+  // Decoded pixels stretched over `half` around the frame's centre, tinted by `color`.
+  void PictureQuad(const UiFrame& frame, Vector2 half, const Picture& picture, Color color);
 
  private:
+  void OpenRun(const UiBatchRun& next);
   void Push(const UiVertex& corner00, const UiVertex& corner10, const UiVertex& corner01,
             const UiVertex& corner11);
   std::vector<UiVertex> vertices_;

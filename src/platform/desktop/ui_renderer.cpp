@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <map>
+#include <memory>
 
 #include "platform/desktop/ui_batch.h"
 #include "platform/desktop/ui_font.h"
@@ -51,6 +53,7 @@ void main() {
 
 constexpr const char* kFragmentShader = R"(
 uniform sampler2D uAtlas;
+uniform sampler2D uPicture;
 uniform vec2 uField;  // the atlas value on the outline, and field pixels per unit of value
 in vec2 vUv;
 in vec2 vHalf;
@@ -64,7 +67,10 @@ float Inside(float distance, float softness) {
 }
 void main() {
   float alpha = 1.0;
-  if (vShade > 1.5) {
+  vec4 color = vColor;
+  if (vShade > 2.5) {
+    color *= texture(uPicture, vUv);
+  } else if (vShade > 1.5) {
     float field = (texture(uAtlas, vUv).r - uField.x) * uField.y;
     alpha = Inside(-field * vShape.x, vShape.y);
   } else if (vShade > 0.5) {
@@ -76,7 +82,7 @@ void main() {
   }
   float x = gl_FragCoord.x;
   alpha *= clamp(x - vClip.x + 0.5, 0.0, 1.0) * clamp(vClip.y - x + 0.5, 0.0, 1.0);
-  fragColor = vec4(vColor.rgb, vColor.a * alpha);
+  fragColor = vec4(color.rgb, color.a * alpha);
 }
 )";
 
@@ -145,6 +151,15 @@ struct UiRenderer::State {
   const Button* pressed = nullptr;
   const Button* focused = nullptr;
 
+  // The decoded pictures shown, uploaded once each; a texture whose picture was not drawn in a
+  // frame is let go after it.
+  struct PictureTexture {
+    std::weak_ptr<const Picture> source;
+    GLuint texture = 0;
+    bool drawn = false;
+  };
+  std::map<const Picture*, PictureTexture> pictures;
+
   std::string overlay;
   std::size_t toastCount = 0;
   int64_t toastSince = 0;  // engine real time when the newest toast first showed
@@ -154,6 +169,8 @@ struct UiRenderer::State {
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
     if (atlas) glDeleteTextures(1, &atlas);
+    for (auto& [key, entry] : pictures)
+      glDeleteTextures(1, &entry.texture);
   }
 
   bool MakeProgram(std::string& error);
@@ -164,6 +181,8 @@ struct UiRenderer::State {
                 const UiScissor* clip);
   void DrawFocus(const UiBounds& bounds, const Fit& fit);
   void DrawImage(const Image& image, const UiBounds& bounds, const Fit& fit, Look look, float turn);
+  void UsePicture(const std::shared_ptr<const Picture>& picture);
+  void ReleaseUndrawnPictures();
   void DrawText(std::string_view text, float fontPixels, Vector2 topLeft, Vector2 size,
                 TextAlign alignment, Color color);
   void DrawToast(Engine& engine, const Fit& fit);
@@ -177,6 +196,7 @@ bool UiRenderer::State::MakeProgram(std::string& error) {
   glUseProgram(program);
   screenUniform = glGetUniformLocation(program, "uScreen");
   glUniform1i(glGetUniformLocation(program, "uAtlas"), 0);
+  glUniform1i(glGetUniformLocation(program, "uPicture"), 1);
   glUniform2f(glGetUniformLocation(program, "uField"), float(UiFont::kOnEdge) / 255.0f,
               255.0f / UiFont::kFieldPerPixel);
   glUseProgram(0);
@@ -323,7 +343,45 @@ void UiRenderer::State::DrawImage(const Image& image, const UiBounds& bounds, co
   frame.sin = std::sin(turn);
   const Vector2 half = bounds.Size() * (fit.scale / 2);
   if (fill < 1) frame.clipMax = frame.center.x - half.x + 2 * half.x * fill;
+  if (image.picture) {
+    UsePicture(image.picture);
+    batch.PictureQuad(frame, half, *image.picture, Apply(image.color, look));
+    return;
+  }
   DrawSprite(batch, image.sprite.name, frame, half, fit.scale, Apply(image.color, look));
+}
+
+// The picture's texture, uploaded the first frame it shows (or again when its memory went to
+// another picture).
+void UiRenderer::State::UsePicture(const std::shared_ptr<const Picture>& picture) {
+  PictureTexture& entry = pictures[picture.get()];
+  entry.drawn = true;
+  if (entry.texture && entry.source.lock() == picture) return;
+  if (!entry.texture) glGenTextures(1, &entry.texture);
+  entry.source = picture;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, entry.texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, picture->rgba.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void UiRenderer::State::ReleaseUndrawnPictures() {
+  for (auto it = pictures.begin(); it != pictures.end();) {
+    if (it->second.drawn) {
+      it->second.drawn = false;
+      ++it;
+    } else {
+      glDeleteTextures(1, &it->second.texture);
+      it = pictures.erase(it);
+    }
+  }
 }
 
 void UiRenderer::State::DrawText(std::string_view text, float fontPixels, Vector2 topLeft,
@@ -444,6 +502,11 @@ void UiRenderer::State::Submit(int width, int height) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
+    if (run.picture) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, pictures[run.picture].texture);
+      glActiveTexture(GL_TEXTURE0);
+    }
     glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
   }
   glDisable(GL_SCISSOR_TEST);
@@ -451,6 +514,9 @@ void UiRenderer::State::Submit(int width, int height) {
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glUseProgram(0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
   if (depth) glEnable(GL_DEPTH_TEST);
   if (cull) glEnable(GL_CULL_FACE);
@@ -500,6 +566,7 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
   s.DrawToast(engine, fit);
   s.DrawOverlay(fit);
   s.Submit(width, height);
+  s.ReleaseUndrawnPictures();
   s.pressed = nullptr;
   s.focused = nullptr;
 }

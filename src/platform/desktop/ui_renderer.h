@@ -1,8 +1,8 @@
 #pragma once
 // Draws the UI over the 3D world: every shown canvas in sorting order, its images (colour,
-// sprite, fill), texts (stb_truetype with a DejaVu font found at run time), buttons with a
-// pressed and a greyed look and the keys' focus as a frame round one, strips clipped to their
-// rectangles, and the native stand-in's toasts. Used by the window only.
+// sprite or decoded picture, fill), texts (stb_truetype with a DejaVu font found at run time),
+// buttons with a pressed and a greyed look and the keys' focus as a frame round one, strips
+// clipped to their rectangles, and the native stand-in's toasts. Used by the window only.
 
 #include <filesystem>
 #include <memory>

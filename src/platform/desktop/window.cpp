@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <span>
 #include <thread>
@@ -89,7 +90,8 @@ class WindowLoop {
         outputs_(outputs),
         script_(script),
         input_(outputs.ui.get()),
-        focusLostClick_(hooks.window.focusLostClick) {}
+        focusLostClick_(hooks.window.focusLostClick),
+        waitsOnTheWorld_(hooks.waitsOnTheWorld) {}
 
   // Returns the exit code.
   int Run() {
@@ -132,7 +134,9 @@ class WindowLoop {
       }
       window_.Present();
       if (overlay_) Measure(step, MicrosBetween(drawing, Clock::now()));
-      if (!picture) Pace(last, period);
+      // A picture's frames go as fast as they can, except while the game waits on the network,
+      // whose time is the world's.
+      if (!picture || (waitsOnTheWorld_ && waitsOnTheWorld_())) Pace(last, period);
     }
     if (picture && !saved) return Fail("the window was closed before the screenshot", 1);
     return 0;
@@ -258,6 +262,7 @@ class WindowLoop {
   ScriptPlayer& script_;
   WindowInput input_;
   std::string focusLostClick_;
+  std::function<bool()> waitsOnTheWorld_;
   bool quit_ = false;
   // Asked for by --fullscreen or the stored setting, then by F11 and the setting's changes.
   bool fullScreen_ = options_.fullscreen || StoredFullScreen();
