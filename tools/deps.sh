@@ -2,7 +2,7 @@
 stompvale_install_deps() {
   local wanted=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config git
     nlohmann-json3-dev libfmt-dev libcli11-dev libbullet-dev librecast-dev libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libepoxy-dev libstb-dev libcurl4-openssl-dev libcpp-httplib-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri "$@")
+    libsdl2-dev libepoxy-dev libstb-dev libcurl4-openssl-dev libcpp-httplib-dev libjpeg62-turbo-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri "$@")
   local missing=()
   local p
   for p in "${wanted[@]}"; do

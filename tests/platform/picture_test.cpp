@@ -35,11 +35,12 @@ std::string ClaimingSize(std::string jpeg, int width, int height) {
   return jpeg;
 }
 
-// A huffman table segment whose code counts add up to more than a table holds.
-std::string OverfullHuffmanTable(std::string jpeg) {
+// A huffman table segment whose code counts, `perLength` for each of the 16 lengths, add up to
+// more than the decoder can take.
+std::string OverfullHuffmanTable(std::string jpeg, int perLength) {
   const std::size_t table = jpeg.find("\xFF\xC4", 2);
   for (std::size_t count = table + 5; count < table + 21; ++count)
-    jpeg[count] = char(0x40);
+    jpeg[count] = char(perLength);
   return jpeg;
 }
 
@@ -63,7 +64,10 @@ TEST(Picture, OnlyAWholeJpegWithinTheCapsIsTaken) {
       {"too big in bytes", oversized, "too large"},
       {"one pixel too wide", TestPictures::Jpeg(kPictureMaxSide + 1, 2), "too many pixels"},
       {"a header claiming 60000 x 60000", ClaimingSize(jpeg, 60000, 60000), "too many pixels"},
-      {"a huffman table of 1024 codes", OverfullHuffmanTable(jpeg), "corrupt huffman table"}};
+      {"a huffman table of 1024 codes", OverfullHuffmanTable(jpeg, 64), "corrupt huffman table"},
+      // 256 codes overflow the decoder's quick lookup: a short code then reads a symbol far
+      // outside its table.
+      {"a huffman table of 256 codes", OverfullHuffmanTable(jpeg, 16), "corrupt huffman table"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const PictureResult result = Decode(c.bytes);

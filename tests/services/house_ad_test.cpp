@@ -192,8 +192,8 @@ TEST_F(HouseAd, AFailedOrRefusedDownloadKeepsTheOldPictureAndGoesOn) {
   };
   const Case cases[] = {{"a server error", "", PictureState::Failed, "download failed"},
                         {"a PNG", TestPictures::Png(60, 40), PictureState::Refused, "not a JPEG"},
-                        {"truncated", TestPictures::Jpeg(600, 372).substr(0, 300),
-                         PictureState::Refused, "does not decode"},
+                        {"cut off in its header", TestPictures::Jpeg(600, 372).substr(0, 300),
+                         PictureState::Refused, "unreadable header"},
                         {"too many pixels", TestPictures::Jpeg(kPictureMaxSide + 1, 4),
                          PictureState::Refused, "too many pixels"},
                         {"too big in bytes", std::string(kPictureMaxBytes + 10, '\xFF'),

@@ -1,24 +1,14 @@
 #include "platform/picture.h"
 
+#include <csetjmp>
+#include <cstdio>
 #include <fstream>
 #include <system_error>
 
-// Only the JPEG decoder is compiled in: no other format can reach it, whatever the bytes claim.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-// stb_image 2.27's bit reader lets its bit count go negative on a corrupt stream, then shifts by
-// more than 32: on our targets the shift wraps and the picture decodes to noise, nothing worse.
-// Clang builds (the fuzzer's) leave that one check out for stb's functions only; memory errors
-// are still caught.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((no_sanitize("shift-exponent"))), apply_to = function)
-#endif
-#include <stb_image.h>
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
+// The decoder is libjpeg-turbo's, the most tested JPEG decoder there is: the pictures come from
+// outside, and the header-only decoder at hand (stb_image 2.27) reads far outside its tables on
+// corrupt data.
+#include <jpeglib.h>
 
 namespace Stompvale {
 namespace {
@@ -39,9 +29,8 @@ struct Cursor {
   int Byte() { return at < bytes.size() ? bytes[at++] : (at++, 0); }
 };
 
-// A huffman table segment as the decoder reads it, table after table until its length is used
-// up. The decoder writes each table's code counts into arrays of 256 entries without checking
-// their sum, so a table of more codes than that is refused here.
+// A huffman table segment, table after table until its length is used up. A real table has at
+// most 162 codes; one of 256 or more is a corrupt file, refused before any decoder sees it.
 bool HuffmanSegmentFits(Cursor cursor) {
   int left = (cursor.Byte() << 8 | cursor.Byte()) - 2;
   while (left > 0) {
@@ -49,7 +38,7 @@ bool HuffmanSegmentFits(Cursor cursor) {
     int codes = 0;
     for (int i = 0; i < 16; ++i)
       codes += cursor.Byte();
-    if (codes > 256) return false;
+    if (codes >= 256) return false;
     cursor.at += std::size_t(codes);
     left -= 17 + codes;
   }
@@ -79,10 +68,63 @@ bool HuffmanTablesFit(std::span<const uint8_t> bytes) {
   return true;
 }
 
-// stb leaves the reason unset on some of its failures.
-std::string Reason() {
-  const char* reason = stbi_failure_reason();
-  return reason ? reason : "no reason given";
+// The library's errors and warnings both end the decode: a warning is a corrupt or cut-off
+// picture, which would only show as grey. They jump back to where the decode began.
+struct DecodeErrors {
+  jpeg_error_mgr library;
+  std::jmp_buf back;
+  char message[JMSG_LENGTH_MAX] = {};
+};
+
+[[noreturn]] void Fail(j_common_ptr decoder) {
+  auto* errors = reinterpret_cast<DecodeErrors*>(decoder->err);
+  (*decoder->err->format_message)(decoder, errors->message);
+  std::longjmp(errors->back, 1);
+}
+
+void Warn(j_common_ptr decoder, int level) {
+  if (level < 0) Fail(decoder);
+}
+
+enum class Stage { Header, Size, Pixels, Done };
+
+// Decodes into `rgba`; the stage reached tells what failed. Nothing with a destructor lives in
+// this frame between the jump's start and its end but the decoder, which is destroyed on both
+// ways out.
+Stage Decompress(std::span<const uint8_t> bytes, int& width, int& height,
+                 std::vector<uint8_t>& rgba, std::string& message) {
+  jpeg_decompress_struct decoder{};
+  DecodeErrors errors;
+  decoder.err = jpeg_std_error(&errors.library);
+  errors.library.error_exit = Fail;
+  errors.library.emit_message = Warn;
+  volatile Stage stage = Stage::Header;
+  if (setjmp(errors.back)) {
+    jpeg_destroy_decompress(&decoder);
+    message = errors.message;
+    return stage;
+  }
+  jpeg_create_decompress(&decoder);
+  jpeg_mem_src(&decoder, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&decoder, TRUE);
+  width = int(decoder.image_width);
+  height = int(decoder.image_height);
+  if (width > kPictureMaxSide || height > kPictureMaxSide) {
+    jpeg_destroy_decompress(&decoder);
+    return Stage::Size;
+  }
+  stage = Stage::Pixels;
+  decoder.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&decoder);
+  const std::size_t row = std::size_t(width) * 4;
+  rgba.assign(row * std::size_t(height), 0);
+  while (decoder.output_scanline < decoder.output_height) {
+    JSAMPROW line = rgba.data() + row * decoder.output_scanline;
+    jpeg_read_scanlines(&decoder, &line, 1);
+  }
+  jpeg_finish_decompress(&decoder);
+  jpeg_destroy_decompress(&decoder);
+  return Stage::Done;
 }
 
 }  // namespace
@@ -93,22 +135,25 @@ PictureResult DecodeJpeg(std::span<const uint8_t> bytes) {
     return Refused("too large (" + std::to_string(bytes.size()) + " bytes)");
   if (!HasJpegMagic(bytes)) return Refused("not a JPEG");
   if (!HuffmanTablesFit(bytes)) return Refused("corrupt huffman table");
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  const int length = int(bytes.size());
-  int width = 0, height = 0, channels = 0;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  std::string message;
   // The header alone gives the size, so a huge picture is refused before any pixel is made.
-  if (!stbi_info_from_memory(data, length, &width, &height, &channels))
-    return Refused("unreadable header (" + Reason() + ")");
-  if (width > kPictureMaxSide || height > kPictureMaxSide)
-    return Refused("too many pixels (" + std::to_string(width) + " x " + std::to_string(height) +
-                   ")");
-  stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-  if (!pixels) return Refused("does not decode (" + Reason() + ")");
+  switch (Decompress(bytes, width, height, rgba, message)) {
+    case Stage::Header:
+      return Refused("unreadable header (" + message + ")");
+    case Stage::Size:
+      return Refused("too many pixels (" + std::to_string(width) + " x " + std::to_string(height) +
+                     ")");
+    case Stage::Pixels:
+      return Refused("does not decode (" + message + ")");
+    case Stage::Done:
+      break;
+  }
   auto picture = std::make_shared<Picture>();
   picture->width = width;
   picture->height = height;
-  picture->rgba.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
-  stbi_image_free(pixels);
+  picture->rgba = std::move(rgba);
   return {std::move(picture), {}};
 }
 
