@@ -296,9 +296,12 @@ Routine PluginManager::HitServer() {
   }
   const WebResponse answer = co_await Web::GetText(DateTimeURL);
   const std::optional<DateTime> server = answer.ok ? StringToDateTime(answer.text) : std::nullopt;
-  if (!server)
-    Log::Warn("Server time not used ({}); the device's time instead",
-              answer.ok ? "\"" + answer.text.substr(0, 40) + "\" is not a time" : answer.error);
+  if (!server && answer.ok) {
+    Log::Warn("Server time not used (\"{}\" is not a time); the device's time instead",
+              answer.text.substr(0, 40));
+  } else if (!server) {
+    Log::Warn("Server time not used ({}); the device's time instead", answer.error);
+  }
   currentDateTime = server.value_or(DeviceTime());
 }
 
