@@ -29,9 +29,7 @@ GameObject& MakeCanvas(const std::string& name, int sortingOrder, Transform* par
 
 GameObject& Panel(Transform& parent, const std::string& name, Vector2 position, Vector2 size,
                   Color color, const std::string& sprite) {
-  GameObject& panel = CreateObject(name, &parent);
-  panel.Tf().SetLocalPosition({position.x, position.y, 0});
-  panel.AddComponent<UiRect>().size = size;
+  GameObject& panel = Ui::CreateElement(parent, name, position, size);
   Image& image = panel.AddComponent<Image>();
   image.color = color;
   image.sprite.name = sprite;
@@ -40,9 +38,7 @@ GameObject& Panel(Transform& parent, const std::string& name, Vector2 position, 
 
 Text& Label(Transform& parent, const std::string& name, const std::string& text, Vector2 position,
             Vector2 size, float fontSize, Color color) {
-  GameObject& label = CreateObject(name, &parent);
-  label.Tf().SetLocalPosition({position.x, position.y, 0});
-  label.AddComponent<UiRect>().size = size;
+  GameObject& label = Ui::CreateElement(parent, name, position, size);
   Text& t = label.AddComponent<Text>();
   t.text = text;
   t.fontSize = fontSize;

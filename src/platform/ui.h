@@ -193,6 +193,10 @@ class FocusPage : public Component {
 };
 
 struct Ui {
+  // A new element under `parent`: its rectangle of `size` canvas units at `position` in the
+  // parent's frame. The pages and screens are built from these.
+  static GameObject& CreateElement(Transform& parent, const std::string& name, Vector2 position,
+                                   Vector2 size);
   // Whether the element is on screen: its object active and every canvas above it enabled.
   static bool IsShown(const Component& element);
   // Screen size in pixels for the hit test; the window sets it, headless keeps 1280 by 720.

@@ -323,4 +323,12 @@ void Ui::ForgetFingers() {
   if (UiSystem* ui = TheUi()) ui->fingers.clear();
 }
 
+GameObject& Ui::CreateElement(Transform& parent, const std::string& name, Vector2 position,
+                              Vector2 size) {
+  GameObject& element = CreateObject(name, &parent);
+  element.Tf().SetLocalPosition({position.x, position.y, 0});
+  element.AddComponent<UiRect>().size = size;
+  return element;
+}
+
 }  // namespace Stompvale

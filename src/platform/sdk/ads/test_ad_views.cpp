@@ -21,9 +21,7 @@ constexpr const char* kTestAdLabel = "Test Ad";
 // page under it, as a real ad's view does.
 GameObject& Plate(Transform& parent, const std::string& name, Vector2 position, Vector2 size,
                   Color color) {
-  GameObject& plate = CreateObject(name, &parent);
-  plate.Tf().SetLocalPosition({position.x, position.y, 0});
-  plate.AddComponent<UiRect>().size = size;
+  GameObject& plate = Ui::CreateElement(parent, name, position, size);
   Image& image = plate.AddComponent<Image>();
   image.color = color;
   image.catchesTouches = true;
@@ -33,9 +31,7 @@ GameObject& Plate(Transform& parent, const std::string& name, Vector2 position, 
 
 Text& Words(Transform& parent, const std::string& name, const std::string& text, Vector2 position,
             Vector2 size, float fontSize, Color color) {
-  GameObject& words = CreateObject(name, &parent);
-  words.Tf().SetLocalPosition({position.x, position.y, 0});
-  words.AddComponent<UiRect>().size = size;
+  GameObject& words = Ui::CreateElement(parent, name, position, size);
   Text& shown = words.AddComponent<Text>();
   shown.text = text;
   shown.fontSize = fontSize;
