@@ -14,6 +14,7 @@
 #include "profile/scene_names.h"
 #include "profile/server_data_handler.h"
 #include "services/admob_handler.h"
+#include "services/analytics_handler.h"
 #include "services/app_lovin_ads_handler.h"
 #include "services/bridge_manager.h"
 #include "services/facebook_ads_handler.h"
@@ -21,13 +22,16 @@
 #include "services/google_play_games_handler.h"
 #include "services/internet_handler.h"
 #include "services/iron_source_handler.h"
+#include "services/local_notification_handler.h"
 #include "services/login_handler.h"
+#include "services/one_signal_handler.h"
 #include "services/plugin_manager.h"
 #include "services/quenby_ads_handler.h"
 #include "services/service_addresses.h"
 #include "services/tessaly_ad_handler.h"
 #include "services/tessaly_lib_handler.h"
 #include "services/track_installs_handler.h"
+#include "services/twitter_handler.h"
 #include "services/vungle_ad_handler.h"
 
 namespace Stompvale {
@@ -67,7 +71,12 @@ void BuildStartScene(Scene&, const StartOptions& start) {
   plugins.DateTimeURL = addresses.dateTime;
   if (start.level != 0) plugins.openFirstScene = [start] { OpenChosenLevel(start); };
   services.AddComponent<GooglePlayGamesHandler>();
+  // Analytics, push and the daily reminders, and the social logins.
+  services.AddComponent<AnalyticsHandler_Tessaly>();
+  services.AddComponent<OneSignalHandler_Tessaly>();
+  services.AddComponent<LocalNotificationHandler_Tessaly>();
   services.AddComponent<FacebookHandler_Tessaly>();
+  services.AddComponent<TwitterHandler>();
   services.AddComponent<LoginHandler>();
   // The ad networks' adapters, the reward bridge and the house ad.
   services.AddComponent<AdmobHandler_Tessaly>();

@@ -387,6 +387,26 @@ void PluginManager::NativeShare(enum NativeShare share) {
     TessalyLibHandler_Tessaly::Instance->NativeSharing(share);
 }
 
+// ---- analytics ----
+
+void PluginManager::SetReachedPage(AnalyticsHandler_Tessaly::Page page) {
+  if (AnalyticsHandler_Tessaly::Instance) AnalyticsHandler_Tessaly::Instance->SetReachedPage(page);
+}
+
+void PluginManager::SetReachedPage(AnalyticsHandler_Tessaly::Page page, int levelNo) {
+  if (AnalyticsHandler_Tessaly::Instance)
+    AnalyticsHandler_Tessaly::Instance->SetReachedPage(page, levelNo);
+}
+
+void PluginManager::SetReachedPage(std::string_view page) {
+  if (AnalyticsHandler_Tessaly::Instance) AnalyticsHandler_Tessaly::Instance->SetReachedPage(page);
+}
+
+void PluginManager::SetReachedPage(std::string_view page, int levelNo) {
+  if (AnalyticsHandler_Tessaly::Instance)
+    AnalyticsHandler_Tessaly::Instance->SetReachedPage(page, levelNo);
+}
+
 // ---- games service and social login ----
 
 void PluginManager::ShowAcheivments() {

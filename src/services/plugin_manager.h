@@ -7,10 +7,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/routine.h"
 #include "services/ads.h"
+#include "services/analytics_handler.h"
 #include "services/facebook_handler.h"
 #include "services/native_share.h"
 #include "services/reward_type.h"
@@ -157,6 +159,12 @@ class PluginManager : public Component {
   // A web page in the browser.
   void OpenUrl(const std::string& address);
 
+  // The analytics pages, reported to every analytics service.
+  static void SetReachedPage(AnalyticsHandler_Tessaly::Page page);
+  static void SetReachedPage(AnalyticsHandler_Tessaly::Page page, int levelNo);
+  static void SetReachedPage(std::string_view page);
+  static void SetReachedPage(std::string_view page, int levelNo);
+
   // The games service: its screens, and a plain sign-in (a sign-out when signed in).
   void ShowAcheivments();
   void ShowLeaderboard();
@@ -188,9 +196,8 @@ class PluginManager : public Component {
   };
   void AskInterstitial(int index);
   void AskRewarded(int index);
-  void StartLevelEndInterstitial(float delay, const char* page);
+  void StartLevelEndInterstitial(float delay, AnalyticsHandler_Tessaly::Page page);
   Routine LevelEndInterstitial(float delay, Ref<GameObject> scene);
-  static void ReachedPage(const char* page);
 
   StartUpStage stage_ = StartUpStage::Probing;
   RoutineId watchdog_;

@@ -267,21 +267,23 @@ void PluginManager::OnInterstitialClosed(ADS source) {
 
 void PluginManager::ShowLevelCompletedInterstitialAd() {
   StartLevelEndInterstitial(Config() ? Config()->AdsDelay.LevelCompletedDelay : 0,
-                            "Level_Completed");
+                            AnalyticsHandler_Tessaly::Level_Completed);
 }
 
 void PluginManager::ShowLevelFailedInterstitialAd() {
-  StartLevelEndInterstitial(Config() ? Config()->AdsDelay.LevelFailedDelay : 0, "Level_Failed");
+  StartLevelEndInterstitial(Config() ? Config()->AdsDelay.LevelFailedDelay : 0,
+                            AnalyticsHandler_Tessaly::Level_Failed);
 }
 
 void PluginManager::ShowPauseToHomeInterstitalAd() {
-  StartLevelEndInterstitial(Config() ? Config()->AdsDelay.LevelCompletedDelay : 0, "Pause_To_Home");
+  StartLevelEndInterstitial(Config() ? Config()->AdsDelay.LevelCompletedDelay : 0,
+                            AnalyticsHandler_Tessaly::Pause_To_Home);
 }
 
-void PluginManager::StartLevelEndInterstitial(float delay, const char* page) {
+void PluginManager::StartLevelEndInterstitial(float delay, AnalyticsHandler_Tessaly::Page page) {
   StopRoutine(levelEnd_);
   if (isInternetAvailable) levelEnd_ = StartRoutine(LevelEndInterstitial(delay, ActiveSceneMark()));
-  ReachedPage(page);
+  SetReachedPage(page);
 }
 
 bool PluginManager::LevelEndInterstitialPending() const {
@@ -296,11 +298,6 @@ Routine PluginManager::LevelEndInterstitial(float delay, Ref<GameObject> scene) 
     co_return;
   }
   ShowInterstialAd();
-}
-
-// Analytics has no service yet: the page is logged where it will be reported.
-void PluginManager::ReachedPage(const char* page) {
-  Log::Info("Analytics: reached page {}", page);
 }
 
 // ---- rewarded videos ----

@@ -7,6 +7,7 @@
 
 #include "platform/color.h"
 #include "platform/runtime.h"
+#include "platform/sdk/stand_in_views.h"
 
 namespace Stompvale {
 namespace {
@@ -17,60 +18,25 @@ constexpr Color kInk = Color::Hex(0x202020);
 constexpr Color kCloseColour = Color::Hex(0x3c3c3c);
 constexpr const char* kTestAdLabel = "Test Ad";
 
-// A rectangle that takes the taps that land on it; its do-nothing button keeps them from the
-// page under it, as a real ad's view does.
-GameObject& Plate(Transform& parent, const std::string& name, Vector2 position, Vector2 size,
-                  Color color) {
-  GameObject& plate = Ui::CreateElement(parent, name, position, size);
-  Image& image = plate.AddComponent<Image>();
-  image.color = color;
-  image.catchesTouches = true;
-  plate.AddComponent<Button>();
-  return plate;
-}
-
-Text& Words(Transform& parent, const std::string& name, const std::string& text, Vector2 position,
-            Vector2 size, float fontSize, Color color) {
-  GameObject& words = Ui::CreateElement(parent, name, position, size);
-  Text& shown = words.AddComponent<Text>();
-  shown.text = text;
-  shown.fontSize = fontSize;
-  shown.color = color;
-  return shown;
-}
-
-GameObject& KeptCanvas(const std::string& name, int order, bool navigable) {
-  GameObject& root = CreateObject(name);
-  Canvas& canvas = root.AddComponent<Canvas>();
-  canvas.sortingOrder = order;
-  canvas.navigable = navigable;
-  KeepAcrossLoads(root);
-  return root;
-}
-
+// The keys stay with the page under a banner.
 GameObject& BannerRoot() {
-  static constexpr const char* kName = "TestAdBanners";
-  Scene& kept = Engine::Current()->PersistentScene();
-  for (const auto& root : kept.Roots()) {
-    if (root->Name() == kName && !root->IsDestroyPending()) return *root;
-  }
-  // The keys stay with the page under a banner.
-  return KeptCanvas(kName, kTestBannerOrder, false);
+  return KeptStandInCanvas("TestAdBanners", kTestBannerOrder, false);
 }
 
 }  // namespace
 
 TestAdScreen& MakeTestAdScreen() {
-  GameObject& root = KeptCanvas("TestAd", kTestAdOrder, true);
+  GameObject& root = KeptStandInCanvas("TestAd", kTestAdOrder, true);
   const Vector2 screen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
-  Plate(root.Tf(), "Shade", Vector2::zero, screen, kShade);
+  StandInPlate(root.Tf(), "Shade", Vector2::zero, screen, kShade);
   TestAdScreen& view = root.AddComponent<TestAdScreen>();
-  Words(root.Tf(), "Title", kTestAdLabel, {0, 160}, {900, 90}, 72, Color::White());
-  view.network_ = &Words(root.Tf(), "Network", "", {0, 70}, {900, 60}, 40, Color::White());
-  view.format_ = &Words(root.Tf(), "Format", "", {0, 10}, {900, 50}, 30, Color::White());
-  view.countdown_ = &Words(root.Tf(), "Countdown", "", {0, -90}, {900, 80}, 56, Color::White());
-  GameObject& close = Plate(root.Tf(), "Close", {570, 300}, {120, 70}, kCloseColour);
-  Words(close.Tf(), "Caption", "Close", Vector2::zero, {120, 70}, 28, Color::White());
+  StandInWords(root.Tf(), "Title", kTestAdLabel, {0, 160}, {900, 90}, 72, Color::White());
+  view.network_ = &StandInWords(root.Tf(), "Network", "", {0, 70}, {900, 60}, 40, Color::White());
+  view.format_ = &StandInWords(root.Tf(), "Format", "", {0, 10}, {900, 50}, 30, Color::White());
+  view.countdown_ =
+      &StandInWords(root.Tf(), "Countdown", "", {0, -90}, {900, 80}, 56, Color::White());
+  GameObject& close = StandInPlate(root.Tf(), "Close", {570, 300}, {120, 70}, kCloseColour);
+  StandInWords(close.Tf(), "Caption", "Close", Vector2::zero, {120, 70}, 28, Color::White());
   Button& closeButton = *close.GetComponent<Button>();
   closeButton.AddListener(view, [&view] { view.Close(); });
   // The keys and the pad can close it too.
@@ -115,12 +81,12 @@ GameObject& TestBanner(const std::string& networkName, BannerKind kind) {
   Transform* group = root.Tf().Find(networkName);
   if (!group) group = &CreateObject(networkName, &root.Tf()).Tf();
   const Vector2 size = kind == BannerKind::Mini ? kMiniBannerSize : kMediumRectangleSize;
-  GameObject& banner = Plate(*group, kindName, Vector2::zero, size, kBanner);
+  GameObject& banner = StandInPlate(*group, kindName, Vector2::zero, size, kBanner);
   const float fontSize = kind == BannerKind::Mini ? 18 : 30;
   const float lift = kind == BannerKind::Mini ? 10 : 20;
-  Words(banner.Tf(), "Label", kTestAdLabel, {0, lift}, {size.x, size.y / 2}, fontSize, kInk);
-  Words(banner.Tf(), "Network", networkName, {0, -lift}, {size.x, size.y / 2}, fontSize * 0.7f,
-        kInk);
+  StandInWords(banner.Tf(), "Label", kTestAdLabel, {0, lift}, {size.x, size.y / 2}, fontSize, kInk);
+  StandInWords(banner.Tf(), "Network", networkName, {0, -lift}, {size.x, size.y / 2},
+               fontSize * 0.7f, kInk);
   if (kind == BannerKind::Mini)
     banner.Tf().SetLocalPosition({0, (size.y - Canvas::kReferenceHeight) / 2, 0});
   banner.SetActive(false);
