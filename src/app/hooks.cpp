@@ -19,6 +19,7 @@
 #include "services/house_ad_report.h"
 #include "services/plugin_manager.h"
 #include "services/services_report.h"
+#include "services/social_report.h"
 
 namespace Stompvale {
 
@@ -69,6 +70,7 @@ GameHooks StompvaleHooks(StartOptions launch) {
                      {"mediation", AdsMediationReport()},
                      {"houseAd", HouseAdReport()}};
        }},
+      {"social", [] { return SocialReport(); }},
       {"toasts", [] { return Json(NativeLibrary::Toasts()); }},
   };
   // Escape and leaving the window pause the level as the HUD's pause button does; a gamepad's

@@ -12,6 +12,7 @@
 #include "profile/global_varibales.h"
 #include "profile/scene_names.h"
 #include "services/facebook_handler.h"
+#include "services/google_play_games_handler.h"
 #include "services/plugin_manager.h"
 
 namespace Stompvale {
@@ -38,6 +39,7 @@ void LevelComplete::OnLevelComplete() {
   GlobalVaribales* profile = GlobalVaribales::Instance;
   if (!profile) return;
   profile->LevelWon(profile->SelectedLevel);
+  GooglePlayGamesHandler::ReportLevelWon(profile->SelectedLevel, profile->Score());
   SetText(ScoreText, std::to_string(profile->Score()));
   SetText(RewardText, std::to_string(Reward()));
   profile->AddCash(Reward(), true);

@@ -7,6 +7,7 @@
 #include "level/widgets.h"
 #include "menus/page_animation.h"
 #include "menus/rating.h"
+#include "services/analytics_handler.h"
 #include "services/plugin_manager.h"
 
 namespace Stompvale {
@@ -43,17 +44,19 @@ void RatePopUp_Tessaly::Select(int count) {
 
 void RatePopUp_Tessaly::RateClick() {
   Finish(RateButton);
+  PluginManager::SetReachedPage(kRatedPage);
   if (PluginManager::Instance) PluginManager::Instance->RateUS();
 }
 
+// Sent to the services themselves, so that a rating counts even where no page handler runs.
 void RatePopUp_Tessaly::ThankYouClick() {
   Finish(ThankYouButton);
+  AnalyticsHandler_Tessaly::SendPage(kRatedPage);
 }
 
 void RatePopUp_Tessaly::Finish(const Ref<GameObject>& button) {
   SetShown(button, false);
   Rating::MarkRated();
-  Rating::SendDesignEvent("Star_Rating");
   if (PageAnimation* page = GetComponent<PageAnimation>(); page && page->IsActive) page->Close();
 }
 

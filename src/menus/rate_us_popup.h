@@ -1,7 +1,8 @@
 #pragma once
 // The ad service's rating popup and its star buttons: four or five stars offer the store page,
-// fewer a thank-you; either button records that the player rated.
+// fewer a thank-you; either button records that the player rated and tells the analytics.
 
+#include <string_view>
 #include <vector>
 
 #include "platform/engine.h"
@@ -13,6 +14,7 @@ class RatePopUp_Tessaly : public Component {
  public:
   static inline RatePopUp_Tessaly* Instance = nullptr;
   static constexpr int kRateStars = 4;  // this many stars or more offer the store page
+  static constexpr std::string_view kRatedPage = "Star_Rating";  // analytics, either button
 
   int selectedStars = 0;
   std::vector<Ref<GameObject>> Stars;  // star buttons "0" to "4"; each one's first child is lit

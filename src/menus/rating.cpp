@@ -1,6 +1,6 @@
 #include "menus/rating.h"
 
-#include "platform/log.h"
+#include "platform/analytics.h"
 #include "platform/settings.h"
 #include "profile/game_data_handler.h"
 
@@ -21,7 +21,7 @@ bool Rating::IsRated() {
 }
 
 void Rating::SendDesignEvent(std::string_view name) {
-  Log::Info("Analytics: design event {} (no analytics service yet)", name);
+  Analytics::LogEvent(AnalyticsService::GameAnalytics, name);
 }
 
 }  // namespace Stompvale

@@ -13,7 +13,7 @@ struct Rating {
   static void MarkRated();
   // Either of the two says so: older saves may hold only one.
   static bool IsRated();
-  // The analytics design event of a rating choice; logged until an analytics service is wired in.
+  // A rating choice as a design event of the game-analytics service, and only there.
   static void SendDesignEvent(std::string_view name);
 };
 

@@ -47,7 +47,9 @@ struct NativeLibrary {
   static void OpenUrl(std::string_view address);
   static const std::vector<std::string>& OpenedUrls();
   // The machine's processor architecture as the system names it ("x86_64", "aarch64"), and a
-  // model name for the device ("Linux x86_64").
+  // model name for the device ("Linux x86_64"). The stored setting kDeviceModel, when present and
+  // not empty, stands in for the model, so a run can play a given phone.
+  static constexpr const char* kDeviceModel = "DeviceModel";
   static std::string MachineArchitecture();
   static std::string DeviceModel();
 

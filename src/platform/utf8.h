@@ -35,4 +35,14 @@ inline std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
   return extra + 1;
 }
 
+// Whether the whole text is well-formed UTF-8.
+inline bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace Stompvale

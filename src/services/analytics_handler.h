@@ -1,5 +1,6 @@
 #pragma once
-// The game's named pages, reported to the four analytics services at once.
+// The game's named pages, reported to the four analytics services at once; it starts the three
+// services that start with the app (the social one starts with its own SDK).
 
 #include <string_view>
 
@@ -27,11 +28,18 @@ class AnalyticsHandler_Tessaly : public Component {
 
   static const char* PageName(Page page);
 
+  // The crash-report event's one fixed parameter: this word is both its key and its value.
+  static constexpr std::string_view kDummyWord = "dummy";
+
   // One event named by the page to each service, in turn; with a level number the events carry it.
   void SetReachedPage(Page page);
   void SetReachedPage(std::string_view page);
   void SetReachedPage(Page page, int levelNo);
   void SetReachedPage(std::string_view page, int levelNo);
+
+  // The same four events, sent straight to the services: what the ones above send.
+  static void SendPage(std::string_view page);
+  static void SendPage(std::string_view page, int levelNo);
 
   void OnCreate() override;
   void OnDestroy() override;

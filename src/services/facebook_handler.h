@@ -1,8 +1,11 @@
 #pragma once
-// The social login and share service: the login page logs in with it, the level pages share
-// through it. Offline it says so; no social service answers on this machine yet.
+// The social network's login and link share as the game uses them: the login page logs in with
+// it, the level pages share through it (logging in first when needed), and it sends app events.
+
+#include <string>
 
 #include "platform/engine.h"
+#include "platform/social.h"
 
 namespace Stompvale {
 
@@ -12,10 +15,22 @@ class FacebookHandler_Tessaly : public Component {
 
   static inline FacebookHandler_Tessaly* Instance = nullptr;
 
-  // Start-up, online: the social service is started once.
+  static constexpr const char* kPictureQuery = "/me/picture?g&width=128&height=128&redirect=false";
+  static constexpr const char* kNameQuery = "me?fields=name";
+
+  // The logged-in player's name and picture address, once the graph has answered.
+  std::string Name;
+  std::string ProfilePicture;
+
+  // Start-up, online: starts the SDK once and tells it the app was opened.
   void Initialize();
-  bool IsInitialized() const { return initialized_; }
-  void Login(SignIn purpose);
+  bool IsInitialized() const;
+  // Logs in when needed, then finishes what `signIn` asked for: the login page's login, or a
+  // share. Offline it only says so.
+  void Login(SignIn signIn);
+  void LogEvent(const std::string& name);
+  void LogEvent(const std::string& name, int value);
+  void SignOut();
 
   void OnCreate() override { Instance = this; }
   void OnDestroy() override {
@@ -23,7 +38,15 @@ class FacebookHandler_Tessaly : public Component {
   }
 
  private:
-  bool initialized_ = false;
+  void OnLoginAnswer(const SocialLoginAnswer& answer);
+  // The picture and the name; what the login was for goes on once the name is known, so the
+  // login page keeps the name and not an empty one.
+  void LoadProfile();
+  void Continue();
+  void PostShare(SignIn signIn);
+  void OnShareAnswer(SignIn signIn, const SocialShareAnswer& answer);
+
+  SignIn signIn_ = NONE;
 };
 
 }  // namespace Stompvale

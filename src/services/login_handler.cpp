@@ -7,11 +7,12 @@
 #include "profile/scene_names.h"
 #include "services/facebook_handler.h"
 #include "services/plugin_manager.h"
+#include "services/twitter_handler.h"
 
 namespace Stompvale {
 
 void LoginHandler::Login(LoginType type) {
-  type_ = type;
+  pending_ = type;
   switch (type) {
     case GUEST:
       OnAuthenticationFinished(false);
@@ -21,29 +22,40 @@ void LoginHandler::Login(LoginType type) {
         FacebookHandler_Tessaly::Instance->Login(FacebookHandler_Tessaly::Authenticattion);
       return;
     case TWITTER:
-      // No account service answers on this machine: the login fails as a refused one does.
-      if (!PluginManager::Online()) {
-        if (PluginManager::Instance) PluginManager::Instance->ShowToast("Internet Not Available");
-        return;
-      }
-      Log::Error("Twitter login failed: no account service");
-      OnAuthenticationFinished(false);
+      if (TwitterHandler::Instance) TwitterHandler::Instance->Login();
       return;
   }
 }
 
 void LoginHandler::OnAuthenticationFinished(bool isLoggedIn) {
-  if (type_ != GUEST && !isLoggedIn) return;
-  if (type_ != GUEST) {
-    Settings::SetInt(kTypeSetting, type_);
-    Log::Info("Logged in with account type {}", int(type_));
+  if (!pending_) {
+    Log::Info("A login the login page did not start ended; nothing changes");
+    return;
   }
+  const LoginType type = *pending_;
+  if (type != GUEST && !isLoggedIn) return;
+  pending_.reset();
+  if (type != GUEST) Remember(type);
   // Whoever logs in goes on to the menu, as the start-up would, through the loading scene.
   const std::string next = PluginManager::Instance && !PluginManager::Instance->NextScene.empty()
                                ? PluginManager::Instance->NextScene
                                : std::string(SceneNames::Menu);
   GlobalVaribales::NextSceneToLoad = next;
   Scenes::Load(SceneNames::Loading);
+}
+
+// A network that gave no name leaves the guest's, rather than a blank one on the menu.
+void LoginHandler::Remember(LoginType type) {
+  const std::string name =
+      type == TWITTER
+          ? (TwitterHandler::Instance ? TwitterHandler::Instance->GetName() : "")
+          : (FacebookHandler_Tessaly::Instance ? FacebookHandler_Tessaly::Instance->Name : "");
+  Settings::SetInt(kTypeSetting, type);
+  if (name.empty())
+    Settings::DeleteKey(kNameSetting);
+  else
+    Settings::SetString(kNameSetting, name);
+  Log::Info("Logged in with account type {}", int(type));
 }
 
 std::string LoginHandler::GetName() const {
@@ -59,7 +71,16 @@ LoginHandler::LoginType LoginHandler::getAuthenticatedType() const {
   return stored == FACEBOOK || stored == TWITTER ? LoginType(stored) : GUEST;
 }
 
+std::string LoginHandler::getProfilePicture() const {
+  const FacebookHandler_Tessaly* social = FacebookHandler_Tessaly::Instance;
+  return getAuthenticatedType() == FACEBOOK && social ? social->ProfilePicture : "";
+}
+
 void LoginHandler::SignOut() {
+  const LoginType type = getAuthenticatedType();
+  if (type == FACEBOOK && FacebookHandler_Tessaly::Instance)
+    FacebookHandler_Tessaly::Instance->SignOut();
+  if (type == TWITTER && TwitterHandler::Instance) TwitterHandler::Instance->SignOut();
   Settings::DeleteKey(kTypeSetting);
   Settings::DeleteKey(kNameSetting);
   Log::Info("Sign OUt Successfully");

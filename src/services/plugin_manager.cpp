@@ -14,6 +14,7 @@
 #include "profile/game_data_handler.h"
 #include "profile/server_data_handler.h"
 #include "services/admob_handler.h"
+#include "services/bridge_manager.h"
 #include "services/facebook_ads_handler.h"
 #include "services/facebook_handler.h"
 #include "services/google_play_games_handler.h"
@@ -196,7 +197,9 @@ void PluginManager::OnUpdateVersionCancel() {
 // The start-up menu ad is prepared here and shown in "BaseScene"; its wait is bounded like the
 // others, counted afresh when the player spent the first bound on the update dialog.
 void PluginManager::ContinueToGame() {
-  if (stage_ == StartUpStage::Continuing || stage_ == StartUpStage::Entered) return;
+  if (stage_ == StartUpStage::Continuing || stage_ == StartUpStage::CloudSave ||
+      stage_ == StartUpStage::Entered)
+    return;
   const bool watchdogStopped = stage_ == StartUpStage::UpdateDialog;
   stage_ = StartUpStage::Continuing;
   waitingOnMenuAd_ = true;
@@ -267,14 +270,32 @@ void PluginManager::OnDataLoaded() {
 }
 
 void PluginManager::EnterGame() {
-  if (stage_ == StartUpStage::Entered) return;
-  stage_ = StartUpStage::Entered;
+  if (stage_ == StartUpStage::CloudSave || stage_ == StartUpStage::Entered) return;
   StopRoutine(watchdog_);
   Log::Info("Start-up: {} after {} ms", isInternetAvailable ? "online" : "offline",
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                   startedAt_)
                 .count());
+  LoadSaveThenOpenFirstScene();
+}
+
+// The cloud step needs a sign-in the player has made before: it never asks at start-up.
+void PluginManager::LoadSaveThenOpenFirstScene() {
+  GooglePlayGamesHandler* games = GooglePlayGamesHandler::Instance;
+  if (isInternetAvailable && games && GooglePlayGamesHandler::SignedInBefore()) {
+    stage_ = StartUpStage::CloudSave;
+    const Ref<PluginManager> self(*this);
+    games->StartCloudStep([self] {
+      if (self) self->OpenFirstScene();
+    });
+    return;
+  }
   if (GameDataHandler::Instance) GameDataHandler::Instance->NoInternetLoadGameData();
+  OpenFirstScene();
+}
+
+void PluginManager::OpenFirstScene() {
+  stage_ = StartUpStage::Entered;
   if (openFirstScene) {
     openFirstScene();
   } else if (!NextScene.empty()) {
@@ -423,8 +444,7 @@ void PluginManager::GoogleSignIn() {
   GooglePlayGamesHandler* games = GooglePlayGamesHandler::Instance;
   if (!games) return;
   if (games->isSignIn) {
-    games->isSignIn = false;
-    Log::Info("Games service: signed out");
+    games->Logout();
     return;
   }
   games->SignIn(GooglePlayGamesHandler::NONE);
@@ -433,6 +453,22 @@ void PluginManager::GoogleSignIn() {
 void PluginManager::GoogleSignInOnStart() {
   if (GooglePlayGamesHandler::Instance)
     GooglePlayGamesHandler::Instance->SignIn(GooglePlayGamesHandler::NONE);
+}
+
+void PluginManager::UnlockAchievment(const std::string& id) {
+  if (GooglePlayGamesHandler::Instance) GooglePlayGamesHandler::Instance->ReportProgress(id, 100);
+}
+
+void PluginManager::PushScoreToLeaderboard(const std::string& id, int64_t score) {
+  if (GooglePlayGamesHandler::Instance) GooglePlayGamesHandler::Instance->ReportScore(id, score);
+}
+
+void PluginManager::OnSignIn(bool isSignIn) {
+  if (BridgeManager_Tessaly::Instance) BridgeManager_Tessaly::Instance->OnSignInEvent(isSignIn);
+}
+
+void PluginManager::OnSignOut(bool isSignIn) {
+  if (BridgeManager_Tessaly::Instance) BridgeManager_Tessaly::Instance->OnSignInEvent(isSignIn);
 }
 
 void PluginManager::FacebookLogin(FacebookHandler_Tessaly::SignIn signInType) {

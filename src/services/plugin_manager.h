@@ -4,6 +4,7 @@
 // through which game code reaches the toast line, ads, store links, prompts and shares.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,7 +51,8 @@ class PluginManager : public Component {
   // How long start-up waits on the network in all, on the wall clock: past it, it goes on with
   // what it has.
   static constexpr double kStartUpBound = 5;
-  enum class StartUpStage { Probing, Loading, UpdateDialog, Continuing, Entered };
+  // CloudSave: the save is being merged with its cloud copy before the first scene opens.
+  enum class StartUpStage { Probing, Loading, UpdateDialog, Continuing, CloudSave, Entered };
   StartUpStage Stage() const { return stage_; }
   // What the version check decided: "skipped (...)", "same", "update offered", or "" before it.
   const std::string& VersionCheck() const { return versionCheck_; }
@@ -170,6 +172,12 @@ class PluginManager : public Component {
   void ShowLeaderboard();
   void GoogleSignIn();
   void GoogleSignInOnStart();
+  // An achievement at full progress, a score to a leaderboard; offline, nothing.
+  void UnlockAchievment(const std::string& id);
+  void PushScoreToLeaderboard(const std::string& id, int64_t score);
+  // The games service's sign-in and sign-out, told to the reward bridge.
+  void OnSignIn(bool isSignIn);
+  void OnSignOut(bool isSignIn);
   // The social service's login, for a purpose.
   void FacebookLogin(FacebookHandler_Tessaly::SignIn signInType);
 
@@ -186,6 +194,10 @@ class PluginManager : public Component {
 
  private:
   void OnConnectivity(bool connected);
+  // The cloud step when the player signed in before and the run is online, else the local file;
+  // then the first scene.
+  void LoadSaveThenOpenFirstScene();
+  void OpenFirstScene();
   Routine StartUpWatchdog();
   bool StartMenuAd();
   void EndMenuAdWait();

@@ -22,6 +22,8 @@ const char* StageName(PluginManager::StartUpStage stage) {
       return "update dialog";
     case PluginManager::StartUpStage::Continuing:
       return "continuing";
+    case PluginManager::StartUpStage::CloudSave:
+      return "cloud save";
     case PluginManager::StartUpStage::Entered:
       return "entered";
   }

@@ -13,6 +13,7 @@
 #include "platform/settings.h"
 #include "profile/game_data_handler.h"
 #include "profile/server_data_handler.h"
+#include "services/game_constants_tessaly.h"
 #include "services/native_dialogs.h"
 #include "services/plugin_manager.h"
 #include "services/promo_code.h"
@@ -70,6 +71,13 @@ TessalyLibHandler_Tessaly::~TessalyLibHandler_Tessaly() = default;
 void TessalyLibHandler_Tessaly::OnCreate() {
   Instance = this;
   Screens();
+  CreateNotificationChannel(kNotificationChannelName, kNotificationChannelDescription,
+                            kNotificationChannelId);
+  CancelAllNotifications();
+  // Nothing the stored ids name is scheduled any more; left as they were, the next time the app
+  // goes away would add its ids to them, run after run.
+  if (!Settings::GetString(TessalyStoredNames::NOTIFICATION_IDS).empty())
+    Settings::SetString(TessalyStoredNames::NOTIFICATION_IDS, "");
 }
 
 void TessalyLibHandler_Tessaly::OnDestroy() {
@@ -214,6 +222,25 @@ std::string TessalyLibHandler_Tessaly::GetArchitecture() const {
 
 std::string TessalyLibHandler_Tessaly::GetDeviceModel() const {
   return NativeLibrary::DeviceModel();
+}
+
+void TessalyLibHandler_Tessaly::CreateNotificationChannel(const std::string& name,
+                                                          const std::string& description,
+                                                          const std::string& id) {
+  Notifications::CreateChannel({id, name, description});
+}
+
+void TessalyLibHandler_Tessaly::SetLocalNotification(const LocalNotification& notification,
+                                                     int64_t delayMillis) {
+  Notifications::Schedule(notification, delayMillis);
+}
+
+void TessalyLibHandler_Tessaly::CancelNotification(int id) {
+  Notifications::Cancel(id);
+}
+
+void TessalyLibHandler_Tessaly::CancelAllNotifications() {
+  Notifications::CancelAll();
 }
 
 void TessalyLibHandler_Tessaly::LoadWebView() {

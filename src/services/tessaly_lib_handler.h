@@ -1,12 +1,15 @@
 #pragma once
 // The bridge to the phone's native library: toast, loading indicator, dialogs and their answers,
-// shares, installed apps, the exit page, the back key and what the device is. Here the library's
-// screens are drawn in the game, so every flow runs headless and in the window alike.
+// shares, installed apps, the exit page, the back key, what the device is, and the local
+// notifications. Here the library's screens are drawn in the game, so every flow runs headless
+// and in the window alike.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/notifications.h"
 #include "services/native_dialog_type.h"
 #include "services/native_share.h"
 
@@ -61,6 +64,20 @@ class TessalyLibHandler_Tessaly : public Component {
   // hidden), except in the scenes of start-up. An open dialog takes the key as its "no".
   void OnBackKey();
 
+  // The channel the reminders go out on, made when the bridge starts.
+  static constexpr const char* kNotificationChannelName = "channel name";
+  static constexpr const char* kNotificationChannelDescription = "channel_description";
+  static constexpr const char* kNotificationChannelId = "channel_id";
+
+  void CreateNotificationChannel(const std::string& name, const std::string& description,
+                                 const std::string& id);
+  // Due `delayMillis` from now; the same id again replaces the one scheduled before.
+  void SetLocalNotification(const LocalNotification& notification, int64_t delayMillis);
+  void CancelNotification(int id);
+  void CancelAllNotifications();
+
+  // Makes the reminders' channel and cancels every reminder a run left scheduled, once those that
+  // fell due while the game was away have shown.
   void OnCreate() override;
   void OnDestroy() override;
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/scenes.h"
 #include "level/level_fixture.h"
 #include "platform/ad_networks.h"
 #include "platform/native.h"
@@ -23,6 +24,7 @@
 #include "services/plugin_manager.h"
 #include "services/quenby_ads_handler.h"
 #include "services/vungle_ad_handler.h"
+#include "support/liveops_fixture.h"
 
 namespace Stompvale {
 
@@ -53,6 +55,26 @@ class AdsFixture : public LevelFixture {
     ServerDataHandler::Instance->BaseData = config;
     Plugins().isInternetAvailable = true;
     Frames(1);
+  }
+
+  // The app started against `liveOps` serving `baseData`, entered, then level 4 open.
+  void PlayOnline(LiveOpsFixture& liveOps, const std::string& baseData) {
+    liveOps.Write("CommonData.txt", "{}");
+    liveOps.Write("BaseData.txt", baseData);
+    ForgetSave();
+    NewEngine();
+    StartOptions start;
+    start.liveOps = liveOps.Url("");
+    RegisterScenes(*engine, start);
+    engine->StartWith(kStartScene);
+    ASSERT_TRUE(WaitFor([] { return Plugins().Stage() == PluginManager::StartUpStage::Entered; }));
+    ASSERT_TRUE(Plugins().isInternetAvailable);
+    Record().HelpValue = 1;
+    Record().UnlockedLevel = 4;
+    Profile().SelectedLevel = 4;
+    Profile().SelectedDino = 1;
+    ASSERT_TRUE(engine->LoadScene(Profile().ReturnGamePlayScene()));
+    Frames(2);
   }
 
   static PluginManager& Plugins() { return *PluginManager::Instance; }

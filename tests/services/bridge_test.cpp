@@ -126,25 +126,7 @@ TEST_F(RewardBridge, EveryShowEndsOnceGivesTheClockBackAndAsksForTheNextVideo) {
 // Whole runs online with the ad components the start scene carries.
 class OnlineRun : public AdsFixture {
  protected:
-  // The app started against the live-ops server serving `baseData`, entered, then level 4.
-  void PlayOnline(const std::string& baseData) {
-    liveOps.Write("CommonData.txt", "{}");
-    liveOps.Write("BaseData.txt", baseData);
-    ForgetSave();
-    NewEngine();
-    StartOptions start;
-    start.liveOps = liveOps.Url("");
-    RegisterScenes(*engine, start);
-    engine->StartWith(kStartScene);
-    ASSERT_TRUE(WaitFor([] { return Plugins().Stage() == PluginManager::StartUpStage::Entered; }));
-    ASSERT_TRUE(Plugins().isInternetAvailable);
-    Record().HelpValue = 1;
-    Record().UnlockedLevel = 4;
-    Profile().SelectedLevel = 4;
-    Profile().SelectedDino = 1;
-    ASSERT_TRUE(engine->LoadScene(Profile().ReturnGamePlayScene()));
-    Frames(2);
-  }
+  void PlayOnline(const std::string& baseData) { AdsFixture::PlayOnline(liveOps, baseData); }
   void Win() {
     StartRun();
     Kill(Kind::Humans, 5);

@@ -4,6 +4,7 @@
 
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/settings.h"
 
 namespace Stompvale {
 namespace {
@@ -97,6 +98,7 @@ std::string NativeLibrary::MachineArchitecture() {
 }
 
 std::string NativeLibrary::DeviceModel() {
+  if (std::string stored = Settings::GetString(kDeviceModel); !stored.empty()) return stored;
   struct utsname system {};
   if (::uname(&system) != 0) return "Desktop";
   return std::string(system.sysname) + " " + system.machine;

@@ -1,38 +1,15 @@
 #include "platform/sdk/ads/ad_network_system.h"
 
-#include <chrono>
-
 #include "platform/log.h"
 #include "platform/main_thread.h"
 #include "platform/paths.h"
 #include "platform/sdk/ads/network_table.h"
-#include "platform/time.h"
 
 namespace Stompvale {
 namespace {
 
 const char* FormatName(AdFormat format) {
   return format == AdFormat::Rewarded ? "Rewarded" : "Interstitial";
-}
-
-std::chrono::steady_clock::duration Latency(float seconds) {
-  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<float>(seconds));
-}
-
-// Runs the work on the main thread once the frame it was asked for in has passed, so that no
-// answer ever reaches a listener inside the frame, let alone the call, that caused it.
-void RunOnceFramePassed(uint64_t askedInFrame, std::function<void()> work) {
-  if (Time::FrameCount() > askedInFrame) return work();
-  MainThread::Call([askedInFrame, work = std::move(work)]() mutable {
-    RunOnceFramePassed(askedInFrame, std::move(work));
-  });
-}
-
-std::function<void()> InALaterFrame(std::function<void()> work) {
-  return [asked = Time::FrameCount(), work = std::move(work)]() mutable {
-    RunOnceFramePassed(asked, std::move(work));
-  };
 }
 
 nlohmann::ordered_json BehaviourJson(const AdNetworkBehaviour& behaviour) {
@@ -79,11 +56,10 @@ void AdNetworkSystem::Load(AdNetwork network, AdFormat format, std::string_view 
   Slot slot{format, std::string(placement)};
   if (state.loading.contains(slot)) return;
   ++state.loads;
-  if (!worker_) worker_.emplace();
   if (state.ready.contains(slot)) {
-    worker_->After({}, InALaterFrame([this, network, slot] {
-                     Deliver(EventOf(network, slot.first, slot.second, AdEvent::Kind::Loaded));
-                   }));
+    worker_.Answer(0, [this, network, slot] {
+      Deliver(EventOf(network, slot.first, slot.second, AdEvent::Kind::Loaded));
+    });
     return;
   }
   // Drawn for every load, switched off or not, so a network's sequence depends only on its seed.
@@ -91,9 +67,8 @@ void AdNetworkSystem::Load(AdNetwork network, AdFormat format, std::string_view 
   const bool filled =
       state.behaviour.enabled && (roll < state.behaviour.fillRate || state.behaviour.fillRate >= 1);
   state.loading.insert(slot);
-  worker_->After(
-      Latency(state.behaviour.latencySeconds),
-      InALaterFrame([this, network, slot, filled] { FinishLoad(network, slot, filled); }));
+  worker_.Answer(state.behaviour.latencySeconds,
+                 [this, network, slot, filled] { FinishLoad(network, slot, filled); });
 }
 
 void AdNetworkSystem::FinishLoad(AdNetwork network, const Slot& slot, bool filled) {

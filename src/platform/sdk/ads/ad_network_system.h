@@ -16,9 +16,9 @@
 #include "platform/handle.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
-#include "platform/sdk/ads/ad_load_worker.h"
 #include "platform/sdk/ads/ads_file.h"
 #include "platform/sdk/ads/test_ad_views.h"
+#include "platform/sdk/answer_worker.h"
 
 namespace Stompvale {
 
@@ -74,7 +74,7 @@ class AdNetworkSystem : public EngineSystem {
   std::optional<AdNetwork> showing_;
   bool appPaused_ = false;
   // Last, so that its thread has stopped before anything it answers about goes.
-  std::optional<AdLoadWorker> worker_;
+  AnswerWorker worker_;
 };
 
 }  // namespace Stompvale
