@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
@@ -31,7 +33,7 @@ constexpr Service kServices[] = {Service::CrashReport, Service::SocialAppEvents,
 Parameters Many(int count) {
   Parameters parameters;
   for (int i = 0; i < count; ++i)
-    parameters.push_back({"p" + std::to_string(i), int64_t{i}});
+    parameters.push_back({fmt::format("p{}", i), int64_t{i}});
   return parameters;
 }
 
