@@ -1,6 +1,8 @@
 #include "app/app.h"
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
+
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -8,6 +10,7 @@
 
 #include "content/scenes.h"
 #include "platform/desktop/window.h"
+#include "platform/headless/run_setup.h"
 #include "platform/headless/runner.h"
 #include "profile/scene_names.h"
 #include "services/service_addresses.h"
@@ -15,13 +18,16 @@
 namespace Stompvale {
 namespace {
 
+constexpr int kLevelCount = 22, kDinoCount = 9;
+
 // What the command line asked for, as parsed; the options only count where they were given.
 struct CommandLine {
   bool headless = false;
   bool windowed = false;  // the default, so the flag only has to be accepted
   WindowOptions options;
   StartOptions launch;
-  std::string dataDir, script, report, screenshot;
+  std::string dataDir, script, report, screenshot, record, replay;
+  bool autoplay = false;
   double seconds = 0;
   int64_t frames = 0;
   CLI::Option* secondsOption = nullptr;
@@ -81,7 +87,7 @@ void AddWhereOptions(CLI::App& cli, CommandLine& line) {
                      "Start level N (1 to 22) straight away, through the loading scene, as if "
                      "chosen in the menus")
           ->type_name("N")
-          ->check(CLI::Range(1, 22))
+          ->check(CLI::Range(1, kLevelCount))
           ->excludes(sceneOption);
   cli.add_option("--liveops", line.launch.liveOps,
                  "Take the online start-up against the live-ops server at URL (http or https) "
@@ -91,7 +97,7 @@ void AddWhereOptions(CLI::App& cli, CommandLine& line) {
   cli.add_option("--dino", line.launch.dino,
                  "Play the level with dinosaur N (1 to 9) of the shop; with --level (default 1)")
       ->type_name("N")
-      ->check(CLI::Range(1, 9))
+      ->check(CLI::Range(1, kDinoCount))
       ->needs(levelOption);
 }
 
@@ -135,17 +141,40 @@ void AddRunOptions(CLI::App& cli, CommandLine& line) {
       ->check(NotEmpty());
 }
 
+// A replay starts as its recording did and lasts as long, so nothing of the start can be asked
+// for beside it; the bot's steps and a script's are in the recording already.
+void AddReplayOptions(CLI::App& cli, CommandLine& line) {
+  auto* autoplay = cli.add_flag("--autoplay", line.autoplay,
+                                "Let the game's bot play, through the same inputs a player gives; "
+                                "with --script both play");
+  cli.add_option("--record", line.record,
+                 "Write the seed, the start and every input of the run with its frame to FILE "
+                 "(JSON) at the end of the run")
+      ->type_name("FILE")
+      ->check(NotEmpty());
+  auto* replay = cli.add_option("--replay", line.replay,
+                                "Play back the run recorded in FILE: its seed, start, inputs and "
+                                "length, to the same state")
+                     ->type_name("FILE")
+                     ->check(NotEmpty())
+                     ->excludes(autoplay);
+  for (const char* name : {"--script", "--seed", "--scene", "--level", "--dino", "--liveops",
+                           "--seconds", "--frames", "--screenshot"})
+    replay->excludes(cli.get_option(name));
+}
+
 void DescribeOptions(CLI::App& cli, CommandLine& line) {
   cli.set_version_flag("--version", std::string(STOMPVALE_VERSION));
   AddWhereOptions(cli, line);
   AddRunOptions(cli, line);
   AddWindowOptions(cli, line);
+  AddReplayOptions(cli, line);
   cli.footer(
       "Without --headless the game opens in a window; without --level or --scene it starts at "
       "the save's furthest level. Without --seconds or --frames a headless run lasts one second "
       "and a window stays until it is closed; SIGINT and SIGTERM end a run as closing the window "
       "does, saving first. Exit codes: 0 done, 1 the run failed (no window or OpenGL 3.3), 2 a "
-      "bad command line or script, or the data folder in use by a running game.");
+      "bad command line, script or recording, or the data folder in use by a running game.");
 }
 
 // The exit code when parsing ends the program (help, version, a bad command line).
@@ -172,7 +201,50 @@ WindowOptions RunOptions(const CommandLine& line) {
   if (*line.secondsOption) options.seconds = line.seconds;
   if (*line.framesOption) options.frames = line.frames;
   if (!line.screenshot.empty()) options.screenshot = line.screenshot;
+  if (!line.record.empty()) options.record = line.record;
+  options.autoplay = line.autoplay;
   return options;
+}
+
+// A recorded start the game can't make (a level or a dinosaur there isn't) is refused.
+bool ReadRecordedStart(const nlohmann::json& start, StartOptions& launch, std::string& error) {
+  const auto whole = [&](const char* name, int most, int& out) {
+    const auto value = start.find(name);
+    if (value != start.end() && value->is_number_integer() && *value >= 0 && *value <= most) {
+      out = value->get<int>();
+      return true;
+    }
+    error = fmt::format("the recording asks for {} {}, and there are {} 1 to {}", name,
+                        value == start.end() ? "none" : value->dump(),
+                        name == std::string("level") ? "levels" : "dinosaurs", most);
+    return false;
+  };
+  if (!whole("level", kLevelCount, launch.level) || !whole("dino", kDinoCount, launch.dino))
+    return false;
+  const auto liveOps = start.find("liveops");
+  if (liveOps == start.end() || !liveOps->is_string()) {
+    error = "the recording's \"liveops\" must be a text";
+    return false;
+  }
+  launch.liveOps = liveOps->get<std::string>();
+  return true;
+}
+
+// Takes the run's start from the recording; the exit code when it can't be played.
+std::optional<int> StartFromRecording(const std::string& file, WindowOptions& options,
+                                      StartOptions& launch) {
+  std::string error;
+  auto recording = LoadRecording(file, RunActions(StompvaleHooks({})), error);
+  if (recording && !ReadRecordedStart(recording->start, launch, error)) error = file + ": " + error;
+  if (!error.empty()) {
+    std::cerr << "stompvale: can't replay " << error << "\n";
+    return 2;
+  }
+  options.seed = recording->seed;
+  options.scene = recording->scene;
+  options.framesPerSecond = recording->framesPerSecond;
+  options.replay = std::move(*recording);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -190,12 +262,17 @@ int RunApp(int argc, char** argv) {
   }
   WindowOptions options = RunOptions(line);
   StartOptions launch = line.launch;
+  if (!line.replay.empty()) {
+    if (const auto code = StartFromRecording(line.replay, options, launch)) return *code;
+  }
   if (launch.level > 0 && launch.dino == 0) launch.dino = 1;
-  // The window looks for the game's own server by default; a headless run only for one it is
-  // given, so that scripts replay alike.
-  if (!line.headless) launch.defaultServer = ServiceAddresses::kDefaultServer;
+  // The window looks for the game's own server by default; a headless run, a recorded one and a
+  // replay only for one they are given, so that they replay alike.
+  if (!line.headless && !options.record && !options.replay)
+    launch.defaultServer = ServiceAddresses::kDefaultServer;
   // Without a level or a scene, start-up leads to the main menu, as for every player.
   if (launch.level == 0 && options.scene.empty()) options.scene = SceneNames::Menu;
+  options.start = {{"level", launch.level}, {"dino", launch.dino}, {"liveops", launch.liveOps}};
   if (line.headless) return RunHeadless(options, StompvaleHooks(launch));
   return RunWindowed(options, StompvaleHooks(launch));
 }

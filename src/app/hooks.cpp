@@ -1,6 +1,8 @@
 // What the game brings to a run: its scenes, services, script steps and report sections.
 
 #include "app/app.h"
+#include "app/state_hash.h"
+#include "bot/autoplay.h"
 #include "content/population_report.h"
 #include "content/scenes.h"
 #include "dinosaur/dinosaur_report.h"
@@ -72,6 +74,13 @@ GameHooks StompvaleHooks(StartOptions launch) {
        }},
       {"social", [] { return SocialReport(); }},
       {"toasts", [] { return Json(NativeLibrary::Toasts()); }},
+      {"stateHash",
+       [] { return Engine::Current() ? Json(StateHash(*Engine::Current())) : Json(nullptr); }},
+  };
+  // The bot plays through the same steps a script gives; it is kept alive by the source.
+  hooks.autoplay = [](uint64_t seed) -> StepSource {
+    std::shared_ptr<Autoplay> bot = MakeAutoplay(seed);
+    return [bot](Engine& engine) { return bot->Steps(engine); };
   };
   // Escape and leaving the window pause the level as the HUD's pause button does; a gamepad's
   // face buttons are the HUD's action buttons.

@@ -15,6 +15,7 @@
 #include "platform/desktop/game_window.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/window_input.h"
+#include "platform/headless/run_inputs.h"
 #include "platform/headless/run_setup.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -49,79 +50,52 @@ int64_t MicrosBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration_cast<std::chrono::microseconds>(to - from).count();
 }
 
-// Plays the script's steps as their times come. A key's release waits for the frame after the
-// key went down, so a press is seen even when a slow frame brings both steps at once.
-class ScriptPlayer {
- public:
-  ScriptPlayer(std::vector<ScriptStep> steps, const ScriptActions& actions)
-      : steps_(std::move(steps)), actions_(actions) {}
-
-  void PlayDue(Engine& engine, int64_t nowMicros) {
-    lastMicros_ = nowMicros;
-    const double now = double(nowMicros) * 1e-6 + 1e-9;
-    for (; next_ < steps_.size() && steps_[next_].at <= now; ++next_) {
-      const ScriptStep& step = steps_[next_];
-      if (step.action == "release") {
-        const auto key = KeyFromName(step.args["release"].get<std::string>());
-        if (key && Input::GetKeyDown(*key)) return;
-      }
-      actions_.find(step.action)->second.apply(engine, step.args);
-    }
-  }
-
-  // The steps whose time never came, and how far the script's clock got.
-  std::span<const ScriptStep> Unplayed() const { return std::span(steps_).subspan(next_); }
-  double PlayedSeconds() const { return double(lastMicros_) * 1e-6; }
-
- private:
-  std::vector<ScriptStep> steps_;
-  const ScriptActions& actions_;
-  std::size_t next_ = 0;
-  int64_t lastMicros_ = 0;
-};
-
 class WindowLoop {
  public:
   WindowLoop(const WindowOptions& options, const GameHooks& hooks, Engine& engine,
-             SdlWindow& window, WindowOutputs& outputs, ScriptPlayer& script)
+             SdlWindow& window, WindowOutputs& outputs, RunInputs& inputs)
       : options_(options),
         engine_(engine),
         window_(window),
         outputs_(outputs),
-        script_(script),
-        input_(outputs.ui.get()),
+        inputs_(inputs),
+        input_(outputs.ui.get(),
+               [this](const nlohmann::json& step) { inputs_.FromWindow(engine_, step); }),
         focusLostClick_(hooks.window.focusLostClick),
         waitsOnTheWorld_(hooks.waitsOnTheWorld) {}
+
+  // The frames run so far.
+  int64_t Ran() const { return ran_; }
 
   // Returns the exit code.
   int Run() {
     Resized();
     const bool picture = options_.screenshot.has_value();
-    // A scripted run is automation: where the desktop's focus goes must not pause it either.
-    const bool followFocus = !picture && !options_.script;
-    const int64_t frames =
-        options_.frames ? *options_.frames : (picture ? kScreenshotFrames : INT64_MAX);
-    const int fps = options_.framesPerSecond;
+    // A scripted run and a replay are automation: where the desktop's focus goes must not pause
+    // them either.
+    const bool followFocus = !picture && !options_.script && !replay_;
+    const int64_t frames = inputs_.ReplayFrames().value_or(
+        options_.frames ? *options_.frames : (picture ? kScreenshotFrames : INT64_MAX));
     const Clock::duration period = window_.FramePeriod();
     Clock::time_point last = Clock::now() - period;
     int64_t elapsed = 0;  // the script's clock: real time, run on while the game is paused
     bool saved = false;
     for (int64_t frame = 1; frame <= frames && !quit_ && !engine_.QuitRequested(); ++frame) {
       if (options_.seconds && double(elapsed) * 1e-6 >= *options_.seconds - 1e-9) break;
+      inputs_.BeginFrame(engine_, frame);
       Poll(followFocus);
       FollowFullScreen(picture);
       if (quit_) break;
       const Clock::time_point now = Clock::now();
-      // A picture run steps the same grid as a headless one, so the two show the same game.
-      const int64_t step = picture
-                               ? FrameStartMicros(frame + 1, fps) - FrameStartMicros(frame, fps)
-                               : std::clamp<int64_t>(MicrosBetween(last, now), 0, kMaxFrameMicros);
+      const int64_t step = FrameStep(frame, MicrosBetween(last, now), picture);
       last = now;
-      script_.PlayDue(engine_, elapsed);
+      inputs_.PlayDue(engine_, elapsed);
       if (Input::GetKeyDown(Key::F3)) ToggleOverlay();
       // While the app is in the background the game doesn't run, as on a phone.
       if (!engine_.AppPaused()) engine_.FrameMicros(step);
+      inputs_.FrameTook(step);
       elapsed += step;
+      ran_ = frame;
       const Vector2 pixels = window_.Pixels();
       const Clock::time_point drawing = Clock::now();
       outputs_.Draw(engine_, pixels);
@@ -154,10 +128,20 @@ class WindowLoop {
         fullScreen_ = !fullScreen_;
         Settings::SetInt(kFullScreenSetting, fullScreen_ ? 1 : 0);
         storedFullScreen_ = fullScreen_;
-      } else {
+      } else if (!replay_) {
+        // A replay's inputs are the recording's: the devices' would make another run.
         input_.Handle(event);
       }
     }
+  }
+
+  // A replay steps its frames as they were recorded, and a picture run the same grid as a
+  // headless one, so that each shows the same game; the others step the time that passed.
+  int64_t FrameStep(int64_t frame, int64_t measured, bool picture) const {
+    const int fps = options_.framesPerSecond;
+    const int64_t grid = FrameStartMicros(frame + 1, fps) - FrameStartMicros(frame, fps);
+    if (replay_) return inputs_.ReplayedStep(frame).value_or(grid);
+    return picture ? grid : std::clamp<int64_t>(measured, 0, kMaxFrameMicros);
   }
 
   // The window takes the whole screen or gives it back when the setting changes; a picture keeps
@@ -192,14 +176,14 @@ class WindowLoop {
         input_.LetGo();
         ClickFocusLost();
         if (!engine_.AppPaused()) {
-          engine_.SetAppPaused(true);
+          inputs_.FromWindow(engine_, {{"app", "pause"}});
           pausedByFocus_ = true;
         }
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (!followFocus || focused_) break;
         focused_ = true;
-        if (pausedByFocus_ && engine_.AppPaused()) engine_.SetAppPaused(false);
+        if (pausedByFocus_ && engine_.AppPaused()) inputs_.FromWindow(engine_, {{"app", "resume"}});
         pausedByFocus_ = false;
         break;
       default:
@@ -233,13 +217,14 @@ class WindowLoop {
   void ClickFocusLost() {
     if (focusLostClick_.empty()) return;
     GameObject* object = engine_.Find(focusLostClick_);
-    Button* button = object ? object->GetComponent<Button>() : nullptr;
-    if (button) button->Click();
+    if (object && object->GetComponent<Button>())
+      inputs_.FromWindow(engine_, {{"click", focusLostClick_}});
   }
 
+  // The screen's size is the game's input too: where its pages sit and what a finger lands on.
   void Resized() {
     const Vector2 pixels = window_.Pixels();
-    Ui::SetScreenSize(pixels);
+    if (!replay_) inputs_.FromWindow(engine_, {{"screen", {pixels.x, pixels.y}}});
     input_.SetSizes(window_.Points(), pixels);
   }
 
@@ -259,11 +244,13 @@ class WindowLoop {
   struct Split {
     int64_t real = 0, logic = 0, physics = 0, drawing = 0, frames = 0;
   } split_;
-  ScriptPlayer& script_;
+  RunInputs& inputs_;
   WindowInput input_;
+  bool replay_ = options_.replay.has_value();
   std::string focusLostClick_;
   std::function<bool()> waitsOnTheWorld_;
   bool quit_ = false;
+  int64_t ran_ = 0;
   // Asked for by --fullscreen or the stored setting, then by F11 and the setting's changes.
   bool fullScreen_ = options_.fullscreen || StoredFullScreen();
   bool storedFullScreen_ = StoredFullScreen();
@@ -298,12 +285,14 @@ int RunWindowed(const WindowOptions& options, const GameHooks& hooks) {
   WindowOutputs outputs;
   outputs.StartDrawing();
   outputs.StartSound();
-  ScriptPlayer script(std::move(*steps), actions);
-  const int code = WindowLoop(options, hooks, engine, window, outputs, script).Run();
-  WarnUnplayedSteps(script.Unplayed(), script.PlayedSeconds());
+  RunInputs inputs(options, hooks, actions, std::move(*steps), true);
+  WindowLoop loop(options, hooks, engine, window, outputs, inputs);
+  const int code = loop.Run();
+  WarnUnplayedSteps(inputs.UnplayedScript(), inputs.PlayedSeconds());
+  const bool recorded = inputs.Save(loop.Ran());
   // Closing the window is the app going away: the game saves, then the report is written.
   const bool reported = EndRun(engine, hooks, options.report);
-  return code != 0 ? code : (reported ? 0 : 1);
+  return code != 0 ? code : (reported && recorded ? 0 : 1);
 }
 
 }  // namespace Stompvale

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "platform/controls.h"
 #include "platform/desktop/key_map.h"
 #include "platform/desktop/ui_renderer.h"
+#include "platform/headless/script.h"
 #include "platform/input.h"
-#include "platform/joystick.h"
 #include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/runtime.h"
 
 namespace Stompvale {
 namespace {
@@ -26,9 +28,20 @@ float StickValue(int16_t raw) {
   return std::copysign((std::fabs(value) - kStickDeadZone) / (1 - kStickDeadZone), value);
 }
 
+// The steps as a run without a recording applies them.
+WindowInput::Feed Straight() {
+  return [actions = BasicScriptActions()](const nlohmann::json& step) {
+    std::string action;
+    Engine* engine = Engine::Current();
+    if (engine && CheckStepAction(step, actions, action).empty())
+      actions.find(action)->second.apply(*engine, step);
+  };
+}
+
 }  // namespace
 
-WindowInput::WindowInput(UiRenderer* ui) : ui_(ui) {}
+WindowInput::WindowInput(UiRenderer* ui, Feed feed)
+    : ui_(ui), feed_(feed ? std::move(feed) : Straight()) {}
 
 WindowInput::~WindowInput() {
   for (const auto& [id, pad] : pads_)
@@ -56,7 +69,7 @@ void WindowInput::Handle(const SDL_Event& event) {
       KeyEvent(event.key);
       break;
     case SDL_TEXTINPUT:
-      Input::TypeText(event.text.text);
+      feed_({{"type", event.text.text}});
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEMOTION:
@@ -91,7 +104,7 @@ void WindowInput::KeyEvent(const SDL_KeyboardEvent& key) {
   // What a key stands in for is the controls' business, the same as for a script's keys.
   if (key.repeat) return;
   if (const auto game = KeyFromScancode(key.keysym.scancode))
-    Input::SetKey(*game, key.type == SDL_KEYDOWN);
+    feed_({{key.type == SDL_KEYDOWN ? "hold" : "release", std::string(KeyName(*game))}});
 }
 
 // SDL also reports each touch as a mouse and may report the mouse as a touch: each device is
@@ -150,37 +163,17 @@ void WindowInput::PadLeft(SDL_JoystickID id) {
 void WindowInput::PadButton(SDL_GameControllerButton button, bool down) {
   // The face buttons are the game's controls in play and the focus's in the menus; the d-pad
   // moves the focus only.
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      Controls::SetPadButton(PadButton::A, down);
-      Input::SetPadButton(GamepadButton::A, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_B:
-      Controls::SetPadButton(PadButton::B, down);
-      Input::SetPadButton(GamepadButton::B, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_X:
-      Controls::SetPadButton(PadButton::X, down);
-      Input::SetPadButton(GamepadButton::X, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_Y:
-      Controls::SetPadButton(PadButton::Y, down);
-      Input::SetPadButton(GamepadButton::Y, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      Input::SetPadButton(GamepadButton::Up, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      Input::SetPadButton(GamepadButton::Down, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      Input::SetPadButton(GamepadButton::Left, down);
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      Input::SetPadButton(GamepadButton::Right, down);
-      break;
-    default:
-      break;
+  static constexpr std::pair<SDL_GameControllerButton, const char*> kNames[] = {
+      {SDL_CONTROLLER_BUTTON_A, "A"},
+      {SDL_CONTROLLER_BUTTON_B, "B"},
+      {SDL_CONTROLLER_BUTTON_X, "X"},
+      {SDL_CONTROLLER_BUTTON_Y, "Y"},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, "Up"},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Down"},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left"},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"}};
+  for (const auto& [pad, name] : kNames) {
+    if (pad == button) feed_({{"padButton", name}, {"up", !down}});
   }
 }
 
@@ -194,7 +187,7 @@ void WindowInput::PadAxis(SDL_GameControllerAxis axis, int16_t value) {
       SetPadMove({padMove_.x, -StickValue(value)});
       break;
     case SDL_CONTROLLER_AXIS_RIGHTX:
-      Controls::SetPadTurn(StickValue(value));
+      feed_({{"padTurn", StickValue(value)}});
       break;
     default:
       break;
@@ -204,18 +197,15 @@ void WindowInput::PadAxis(SDL_GameControllerAxis axis, int16_t value) {
 void WindowInput::SetPadMove(Vector2 move) {
   // Written only when the stick moves, so a pad lying on the desk doesn't hold the axes at 0
   // against the on-screen stick.
-  if (move.x != padMove_.x) VirtualInput::SetAxis("Horizontal", move.x);
-  if (move.y != padMove_.y) VirtualInput::SetAxis("Vertical", move.y);
+  if (move.x != padMove_.x) feed_({{"axis", "Horizontal"}, {"value", move.x}});
+  if (move.y != padMove_.y) feed_({{"axis", "Vertical"}, {"value", move.y}});
   padMove_ = move;
-  Input::SetPadStick(move);
+  feed_({{"padStick", {move.x, move.y}}});
 }
 
 void WindowInput::LetGoOfPad() {
   SetPadMove(Vector2::zero);
-  Controls::SetPadTurn(0);
-  Controls::SetPadButton(PadButton::Y, false);
-  for (int button = 0; button < int(GamepadButton::Count); ++button)
-    Input::SetPadButton(GamepadButton(button), false);
+  feed_({{"padRest", true}});
 }
 
 std::optional<int> WindowInput::TouchFinger(SDL_FingerID id, bool landing) {
@@ -230,38 +220,36 @@ std::optional<int> WindowInput::TouchFinger(SDL_FingerID id, bool landing) {
 }
 
 void WindowInput::FingerDown(int finger, Vector2 point) {
-  Input::SetTouch(finger, point);
-  Ui::TrackFinger(finger, point);
+  feed_({{"touch", finger}, {"x", point.x}, {"y", point.y}});
   pressedFinger_ = finger;
   if (ui_) ui_->SetPressedPoint(true, point);
 }
 
 void WindowInput::FingerMove(int finger, Vector2 point) {
-  Input::SetTouch(finger, point);
-  Ui::TrackFinger(finger, point);
+  feed_({{"touch", finger}, {"x", point.x}, {"y", point.y}});
   if (ui_ && finger == pressedFinger_) ui_->SetPressedPoint(true, point);
 }
 
 void WindowInput::FingerUp(int finger, Vector2 point) {
-  Input::ReleaseTouch(finger);
   if (finger == pressedFinger_) {
     pressedFinger_ = -1;
     if (ui_) ui_->SetPressedPoint(false, point);
   }
-  Ui::TrackFinger(finger, point);
-  Ui::LiftFinger(finger);
+  feed_({{"lift", finger}, {"x", point.x}, {"y", point.y}});
 }
 
 void WindowInput::LetGo() {
   for (int key = 0; key < int(Key::Count); ++key) {
-    if (Input::GetKey(Stompvale::Key(key))) Input::SetKey(Stompvale::Key(key), false);
+    if (Input::GetKey(Stompvale::Key(key)))
+      feed_({{"release", std::string(KeyName(Stompvale::Key(key)))}});
   }
-  if (mouseDown_) Input::ReleaseTouch(kMouseFinger);
+  nlohmann::json fingers = nlohmann::json::array();
+  if (mouseDown_) fingers.push_back(kMouseFinger);
   mouseDown_ = false;
   for (const auto& [id, finger] : touchFingers_)
-    Input::ReleaseTouch(finger);
+    fingers.push_back(finger);
   touchFingers_.clear();
-  Ui::ForgetFingers();
+  feed_({{"letGo", fingers}});
   if (pressedFinger_ >= 0 && ui_) ui_->SetPressedPoint(false, Vector2::zero);
   pressedFinger_ = -1;
   LetGoOfPad();

@@ -2,13 +2,17 @@
 // The window's input as the game reads it: the mouse as finger 0 and touches as fingers 1 to 8,
 // taps on buttons, keys, typed text, and the gamepads (opened as they are attached), whose left
 // stick is the on-screen stick and whose buttons go to the game's one mapping of controls and, with
-// the d-pad and the stick, to the menus' focus. Used by the window's loop only.
+// the d-pad and the stick, to the menus' focus. Each reaches the game as a script's step would, so
+// that a run can record it. Used by the window's loop only.
 
 #include <SDL_events.h>
 #include <SDL_gamecontroller.h>
 
+#include <functional>
 #include <map>
 #include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
 #include "platform/math.h"
@@ -20,8 +24,12 @@ class UiRenderer;
 
 class WindowInput {
  public:
-  // The pressed look goes to `ui` when there is one.
-  explicit WindowInput(UiRenderer* ui);
+  // Gives the game its inputs as steps, e.g. {"hold": "W"}.
+  using Feed = std::function<void(const nlohmann::json& step)>;
+
+  // The pressed look goes to `ui` when there is one; everything for the game goes to `feed`, or
+  // without one straight to the current engine.
+  explicit WindowInput(UiRenderer* ui, Feed feed = {});
   ~WindowInput();
   WindowInput(const WindowInput&) = delete;
   WindowInput& operator=(const WindowInput&) = delete;
@@ -52,6 +60,7 @@ class WindowInput {
   void LetGoOfPad();
 
   UiRenderer* ui_;
+  Feed feed_;
   Vector2 pixelsPerPoint_{1, 1};
   Vector2 drawable_{1280, 720};
 

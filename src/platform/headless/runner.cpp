@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/headless/run_inputs.h"
 #include "platform/headless/run_setup.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
@@ -61,7 +62,7 @@ int64_t FramesToRun(const HeadlessOptions& options) {
 int RunHeadless(const HeadlessOptions& options, const GameHooks& hooks) {
   const ScriptActions actions = RunActions(hooks);
   std::string error;
-  const auto steps = LoadScript(options, actions, error);
+  auto steps = LoadScript(options, actions, error);
   if (!steps) return Fail(error);
 
   RunFiles files;
@@ -71,19 +72,21 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& hooks) {
 
   const StopOnSignal stop;
   const int fps = options.framesPerSecond;
-  const int64_t frames = FramesToRun(options);
-  std::size_t next = 0;
+  RunInputs inputs(options, hooks, actions, std::move(*steps), false);
+  const int64_t frames = inputs.ReplayFrames().value_or(FramesToRun(options));
+  int64_t ran = 0, now = 0;
   auto due = std::chrono::steady_clock::now();
   for (int64_t frame = 1; frame <= frames && !StopOnSignal::Received() && !engine.QuitRequested();
        ++frame) {
     // Whole microseconds that add up exactly.
-    const int64_t start = FrameStartMicros(frame, fps), end = FrameStartMicros(frame + 1, fps);
-    for (; next < steps->size() && StepDue((*steps)[next].at, frame, fps); ++next) {
-      actions.find((*steps)[next].action)->second.apply(engine, (*steps)[next].args);
-    }
+    const int64_t step = inputs.ReplayedStep(frame).value_or(FrameStartMicros(frame + 1, fps) -
+                                                             FrameStartMicros(frame, fps));
+    inputs.BeforeFrame(engine, frame, now);
     // While the app is in the background the game doesn't run, as on a phone.
-    if (!engine.AppPaused()) engine.FrameMicros(end - start);
-    due += std::chrono::microseconds(end - start);
+    if (!engine.AppPaused()) engine.FrameMicros(step);
+    now += step;
+    ran = frame;
+    due += std::chrono::microseconds(step);
     if (hooks.waitsOnTheWorld && hooks.waitsOnTheWorld()) {
       std::this_thread::sleep_until(due);
     } else {
@@ -95,9 +98,10 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& hooks) {
   } else if (engine.QuitRequested()) {
     Log::Info("The game quit");
   } else {
-    WarnUnplayedSteps(std::span(*steps).subspan(next), double(frames) / fps);
+    WarnUnplayedSteps(inputs.UnplayedScript(), double(frames) / fps);
   }
-  return EndRun(engine, hooks, options.report) ? 0 : 1;
+  const bool recorded = inputs.Save(ran);
+  return EndRun(engine, hooks, options.report) && recorded ? 0 : 1;
 }
 
 }  // namespace Stompvale

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/controls.h"
+#include "platform/headless/recording.h"
 #include "platform/headless/script.h"
 
 namespace Stompvale {
@@ -32,7 +33,19 @@ struct HeadlessOptions {
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> report;  // "-" writes it to standard output
   int framesPerSecond = 60;
+  // Where the run's recording goes at its end.
+  std::optional<std::filesystem::path> record;
+  // A recording to play instead of a script: its inputs at their frames, and its frames' steps.
+  // Its seed, scene, start and length are the run's.
+  std::optional<Recording> replay;
+  // What the game was asked to start with (the level, the dinosaur), kept in the recording.
+  nlohmann::json start = nlohmann::json::object();
+  // The game's bot plays (GameHooks::autoplay), alongside the script if there is one.
+  bool autoplay = false;
 };
+
+// Gives, once before each frame, the steps to apply before it, spelled as a script's.
+using StepSource = std::function<std::vector<nlohmann::json>(Engine&)>;
 
 // What only a window has: the game's button it taps, by object path, when it loses focus. A
 // binding whose button isn't clickable at the time does nothing.
@@ -58,6 +71,8 @@ struct GameHooks {
   ReportSections reportSections;
   ControlBindings controls;
   WindowBindings window;
+  // The bot for a run's seed; a run asked to play with none plays without.
+  std::function<StepSource(uint64_t seed)> autoplay;
 };
 
 // Returns the process exit code: 0 done, 1 the run failed, 2 bad input or a data dir in use by

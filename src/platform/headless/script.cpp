@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/controls.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
 #include "platform/log.h"
@@ -101,6 +102,16 @@ std::string CheckTouch(const nlohmann::json& s) {
   return std::string();
 }
 
+std::string CheckLift(const nlohmann::json& s) {
+  if (auto e = CheckFinger(s, "lift"); !e.empty()) return e;
+  const auto x = s.find("x"), y = s.find("y");
+  if (x == s.end() && y == s.end()) return std::string();
+  if (x == s.end() || y == s.end() || !x->is_number() || !y->is_number()) {
+    return std::string("a lift's point needs both \"x\" and \"y\" in screen pixels");
+  }
+  return std::string();
+}
+
 std::string CheckDrag(const nlohmann::json& s) {
   if (auto e = CheckFinger(s, "drag"); !e.empty()) return e;
   if (!IsPoint(s.value("from", nlohmann::json())) || !IsPoint(s.value("to", nlohmann::json()))) {
@@ -149,9 +160,10 @@ void ExpandDrag(ScriptStep drag, int fps, std::vector<ScriptStep>& steps) {
       {FrameStartSeconds(first + moves + 1, fps), "lift", {{"at", 0}, {"lift", finger}}});
 }
 
-// How deep the text's arrays and objects nest, counted without parsing it: `limit` + 1 as soon as
-// it goes deeper than `limit`. Brackets inside strings don't count.
-int NestingDepth(std::string_view text, int limit) {
+}  // namespace
+
+// Brackets inside strings don't count.
+int JsonNestingDepth(std::string_view text, int limit) {
   int depth = 0, deepest = 0;
   bool inString = false;
   for (std::size_t i = 0; i < text.size() && deepest <= limit; ++i) {
@@ -173,9 +185,11 @@ int NestingDepth(std::string_view text, int limit) {
   return deepest;
 }
 
+namespace {
+
 // The script as a JSON array, or nullopt with `error` set.
 std::optional<nlohmann::json> ParseSteps(std::string_view text, std::string& error) {
-  if (NestingDepth(text, kMaxScriptNesting) > kMaxScriptNesting) {
+  if (JsonNestingDepth(text, kMaxScriptNesting) > kMaxScriptNesting) {
     error =
         "nested deeper than " + std::to_string(kMaxScriptNesting) + " levels of arrays and objects";
     return std::nullopt;
@@ -240,16 +254,24 @@ std::string CheckStep(const nlohmann::json& step, const ScriptActions& actions,
   if (at == step.end() || !at->is_number() || *at < 0) {
     return "\"at\" must give the step's time in seconds, 0 or more";
   }
+  return CheckStepAction(step, actions, action);
+}
+
+}  // namespace
+
+std::string CheckStepAction(const nlohmann::json& step, const ScriptActions& actions,
+                            std::string& action) {
+  if (!step.is_object()) return "a step must be an object such as {\"press\": \"Space\"}";
   if (std::string why = FindAction(step, actions, action); !why.empty()) return why;
   const ScriptAction& kind = actions.find(action)->second;
   if (std::string why = CheckFields(step, action, kind); !why.empty()) return why;
   return kind.check(step);
 }
 
-// Adds a checked step and the steps it spells out. A press and a timed hold end by themselves;
-// the release is a step of its own, a press's at the start of the frame after the one it lands
-// in, so the key is down for one whole frame wherever the press sits on the grid.
-void AddStep(ScriptStep step, int fps, std::vector<ScriptStep>& steps) {
+// A press and a timed hold end by themselves; the release is a step of its own, a press's at the
+// start of the frame after the one it lands in, so the key is down for one whole frame wherever
+// the press sits on the grid.
+void AddScriptStep(ScriptStep step, int fps, std::vector<ScriptStep>& steps) {
   const nlohmann::json& args = step.args;
   const double at = step.at;
   steps.push_back(step);
@@ -268,6 +290,8 @@ void AddStep(ScriptStep step, int fps, std::vector<ScriptStep>& steps) {
     ExpandDrag(step, fps, steps);
   }
 }
+
+namespace {
 
 void AddKeyActions(ScriptActions& actions) {
   // A press goes down now and up one frame later, which is what a tap on a key gives.
@@ -364,17 +388,117 @@ void AddFingerActions(ScriptActions& actions) {
                         Touch(FingerOf(s["touch"]), {s["x"].get<float>(), s["y"].get<float>()});
                       },
                       {"x", "y"}};
-  actions["lift"] = {[](const nlohmann::json& s) { return CheckFinger(s, "lift"); },
+  // A lift with "x" and "y" ends where the finger left the screen, as a window's does.
+  actions["lift"] = {CheckLift,
                      [](Engine&, const nlohmann::json& s) {
                        const int finger = FingerOf(s["lift"]);
                        Input::ReleaseTouch(finger);
+                       if (s.contains("x"))
+                         Ui::TrackFinger(finger, {s["x"].get<float>(), s["y"].get<float>()});
                        Ui::LiftFinger(finger);
                      },
-                     {}};
+                     {"x", "y"}};
   actions["drag"] = {
       CheckDrag,
       [](Engine&, const nlohmann::json& s) { Touch(FingerOf(s["drag"]), PointOf(s["from"])); },
       {"from", "to", "seconds"}};
+}
+
+constexpr std::string_view kPadButtonNames[] = {"A", "B", "X", "Y", "Up", "Down", "Left", "Right"};
+
+std::string CheckPadButton(const nlohmann::json& s) {
+  if (auto e = CheckName(s, "padButton", kPadButtonNames); !e.empty()) return e;
+  const auto up = s.find("up");
+  return up == s.end() || up->is_boolean() ? "" : "\"up\" must be true or false";
+}
+
+// A gamepad's face buttons are the game's controls as well as the menus' focus; the d-pad is
+// only the focus's.
+void PressPadButton(const nlohmann::json& s) {
+  const auto name = s["padButton"].get<std::string>();
+  const auto index = std::find(std::begin(kPadButtonNames), std::end(kPadButtonNames), name) -
+                     std::begin(kPadButtonNames);
+  const bool down = !s.value("up", false);
+  if (index <= int(PadButton::Y)) Controls::SetPadButton(PadButton(index), down);
+  Input::SetPadButton(GamepadButton(index), down);
+}
+
+std::string CheckPadValue(const nlohmann::json& value, const std::string& name) {
+  return value.is_number() && value >= -1 && value <= 1
+             ? ""
+             : "\"" + name + "\" must be a number from -1 to 1";
+}
+
+void AddPadActions(ScriptActions& actions) {
+  actions["padButton"] = {
+      CheckPadButton, [](Engine&, const nlohmann::json& s) { PressPadButton(s); }, {"up"}};
+  // The left stick as the menus' focus reads it; what it does to the axes comes as "axis" steps.
+  actions["padStick"] = {
+      [](const nlohmann::json& s) {
+        if (!IsPoint(s["padStick"])) return std::string("\"padStick\" must be [x, y]");
+        if (auto e = CheckPadValue(s["padStick"][0], "padStick"); !e.empty()) return e;
+        return CheckPadValue(s["padStick"][1], "padStick");
+      },
+      [](Engine&, const nlohmann::json& s) { Input::SetPadStick(PointOf(s["padStick"])); },
+      {}};
+  actions["padTurn"] = {
+      [](const nlohmann::json& s) { return CheckPadValue(s["padTurn"], "padTurn"); },
+      [](Engine&, const nlohmann::json& s) { Controls::SetPadTurn(s["padTurn"].get<float>()); },
+      {}};
+}
+
+std::string CheckFingerList(const nlohmann::json& fingers) {
+  if (!fingers.is_array()) return "\"letGo\" must be a list of finger numbers";
+  for (const nlohmann::json& finger : fingers) {
+    if (!finger.is_number_integer() || finger < 0 || finger > INT_MAX)
+      return "\"letGo\" must be a list of finger numbers";
+  }
+  return "";
+}
+
+// What a window does to the game when it loses focus: the fingers it had down leave the screen
+// without tapping anything.
+void LetGo(const nlohmann::json& fingers) {
+  for (const nlohmann::json& finger : fingers)
+    Input::ReleaseTouch(FingerOf(finger));
+  Ui::ForgetFingers();
+}
+
+// And when it loses focus or its gamepad: the gamepad rests.
+void RestPad() {
+  Controls::SetPadTurn(0);
+  Controls::SetPadButton(PadButton::Y, false);
+  for (int button = 0; button < int(GamepadButton::Count); ++button)
+    Input::SetPadButton(GamepadButton(button), false);
+  Input::SetPadStick(Vector2::zero);
+}
+
+// Larger than any screen there is, small enough for any sum of pixels.
+constexpr int kMaxScreenPixels = 65536;
+
+void AddWindowActions(ScriptActions& actions) {
+  AddPadActions(actions);
+  actions["screen"] = {
+      [](const nlohmann::json& s) {
+        const nlohmann::json& size = s["screen"];
+        const auto fits = [](const nlohmann::json& side) {
+          return side >= 1 && side <= kMaxScreenPixels;
+        };
+        return IsPoint(size) && fits(size[0]) && fits(size[1])
+                   ? std::string()
+                   : "\"screen\" must be [width, height], each 1 to " +
+                         std::to_string(kMaxScreenPixels) + " pixels";
+      },
+      [](Engine&, const nlohmann::json& s) { Ui::SetScreenSize(PointOf(s["screen"])); },
+      {}};
+  actions["letGo"] = {[](const nlohmann::json& s) { return CheckFingerList(s["letGo"]); },
+                      [](Engine&, const nlohmann::json& s) { LetGo(s["letGo"]); },
+                      {}};
+  actions["padRest"] = {[](const nlohmann::json& s) {
+                          return s["padRest"] == true ? "" : "\"padRest\" must be true";
+                        },
+                        [](Engine&, const nlohmann::json&) { RestPad(); },
+                        {}};
 }
 
 }  // namespace
@@ -393,6 +517,7 @@ ScriptActions BasicScriptActions() {
   AddAppActions(actions);
   AddJoystickActions(actions);
   AddFingerActions(actions);
+  AddWindowActions(actions);
   return actions;
 }
 
@@ -409,7 +534,7 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text,
       error = "step " + std::to_string(i + 1) + ": " + why;
       return std::nullopt;
     }
-    AddStep({step["at"].get<double>(), action, step, i + 1}, framesPerSecond, steps);
+    AddScriptStep({step["at"].get<double>(), action, step, i + 1}, framesPerSecond, steps);
   }
   std::stable_sort(steps.begin(), steps.end(),
                    [](const ScriptStep& a, const ScriptStep& b) { return a.at < b.at; });

@@ -28,8 +28,23 @@ constexpr int kMaxScriptNesting = 32;
 
 // The steps every run understands: "press", "hold" (with "seconds"), "release" for keys, "type"
 // for typed text, "app" ("pause" or "resume"), "click" for a button by its object path, "axis"
-// and "button" for the virtual joystick, and "touch", "lift" and "drag" for fingers on the screen.
+// and "button" for the virtual joystick, "touch", "lift" and "drag" for fingers on the screen,
+// and what a window's devices give: "padButton", "padStick" and "padTurn" for a gamepad,
+// "screen" for the screen's size in pixels, and "letGo" and "padRest" for fingers and a
+// gamepad let go at once.
 ScriptActions BasicScriptActions();
+
+// Checks a step apart from its time and finds its one action; returns an error text, or "".
+std::string CheckStepAction(const nlohmann::json& step, const ScriptActions& actions,
+                            std::string& action);
+
+// Adds a checked step at `at` seconds, and the steps it spells out (a press's release, a drag's
+// moves), to `steps`, unsorted.
+void AddScriptStep(ScriptStep step, int framesPerSecond, std::vector<ScriptStep>& steps);
+
+// How deep the text's arrays and objects nest, counted without parsing it: `limit` + 1 as soon as
+// it goes deeper than `limit`, so that no file can exhaust the parser's stack.
+int JsonNestingDepth(std::string_view text, int limit);
 
 // The runner's frame grid: frame n (from 1) starts at (n - 1) / fps seconds in whole
 // microseconds, and the steps due by then are applied just before it.
