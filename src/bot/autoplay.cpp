@@ -1,6 +1,7 @@
 #include "bot/autoplay.h"
 
 #include "bot/hands.h"
+#include "bot/menu_answers.h"
 #include "bot/page_answers.h"
 #include "bot/pilot.h"
 #include "bot/sight.h"
@@ -10,8 +11,8 @@
 namespace Stompvale {
 namespace {
 
-// Looks, then answers the page that is up, or plays while the level runs: by game time in play,
-// by frames on the pages, some of which pause the game.
+// Looks, then finds its way through the menus, answers the page that is up, or plays while the
+// level runs: by game time in play, by frames on the pages, some of which pause the game.
 class Autoplayer final : public Autoplay {
  public:
   explicit Autoplayer(uint64_t seed) : random_(seed) {}
@@ -24,9 +25,13 @@ class Autoplayer final : public Autoplay {
       scene_ = sight.scene;
       pilot_.Reset();
       pages_.Reset();
+      menus_.Reset();
       hands_.LetGo();
     }
-    if (!sight.page.empty() || !sight.inLevel || !sight.dino || sight.dino->dead || sight.won) {
+    if (sight.menu) {
+      menus_.Answer(sight, clock.frames, hands_);
+    } else if (!sight.page.empty() || !sight.inLevel || !sight.dino || sight.dino->dead ||
+               sight.won) {
       hands_.LetGo();
       if (!sight.page.empty()) pages_.Answer(sight, clock.frames, hands_);
     } else {
@@ -39,6 +44,7 @@ class Autoplayer final : public Autoplay {
   RandomStream random_;
   Bot::Hands hands_;
   Bot::PageAnswers pages_{random_};
+  Bot::MenuAnswers menus_{random_};
   Bot::Pilot pilot_{random_};
   std::string scene_;
 };

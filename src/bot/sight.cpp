@@ -9,6 +9,8 @@
 #include "level/game_manager_handler.h"
 #include "level/harm_rules.h"
 #include "level/level_report.h"
+#include "menus/menu_page_handler.h"
+#include "menus/menu_report.h"
 #include "platform/joystick.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
@@ -105,6 +107,32 @@ void ReadEnemies(Sight& sight) {
     sight.enemies.push_back({"Kong", SpotOf(ape), ape.value("rushing", false)});
 }
 
+// The strip's button k stands for level k + 2 and shows a padlock while that level is shut.
+int FurthestOpenLevel() {
+  const MenuPageHandler* menu = MenuPageHandler::Instance;
+  if (!menu) return 0;
+  int furthest = 0;
+  for (std::size_t k = 0; k < menu->Levels.size(); ++k) {
+    const Image* look = menu->Levels[k].Get();
+    if (look && look->sprite == menu->Unlocked) furthest = int(k) + 3;
+  }
+  return furthest;
+}
+
+void ReadMenu(Sight& sight) {
+  const Json menu = MenuReport();
+  if (!menu.is_object()) return;
+  MenuView view;
+  view.page = menu["page"].get<std::string>();
+  if (menu.value("firstShownLevel", Json()).is_number())
+    view.firstShownLevel = menu["firstShownLevel"].get<int>();
+  view.furthestOpenLevel = FurthestOpenLevel();
+  view.number = menu.value("number", 0);
+  view.price = menu.value("price", 0);
+  view.standing = menu.value("standing", std::string());
+  sight.menu = view;
+}
+
 // A stick the HUD hides can't be pushed: a thumb on it walks nowhere.
 bool StickShown() {
   const GameManagerHandler* run = GameManagerHandler::Instance;
@@ -124,7 +152,9 @@ Sight Look(Engine& engine) {
   ReadDinosaur(sight);
   ReadStreets(sight);
   ReadEnemies(sight);
+  ReadMenu(sight);
   sight.stickShown = StickShown();
+  if (GlobalVaribales::Instance) sight.cash = GlobalVaribales::Instance->GetCoins();
   sight.tutorial = GlobalVaribales::TutorialRunning();
   return sight;
 }

@@ -39,6 +39,16 @@ struct DinosaurView {
   double crosshairHeight = 0;
 };
 
+// The menus as a player reads them: the page open, the level the strip shows first and the
+// furthest one it draws without a padlock, and the dinosaur the selection shows with its price
+// and whether it is locked, owned or selected.
+struct MenuView {
+  std::string page;
+  int firstShownLevel = 0, furthestOpenLevel = 0;
+  int number = 0, price = 0;
+  std::string standing;
+};
+
 struct Sight {
   std::string scene;
   std::string page;               // the open page other than the HUD, "" for none
@@ -50,7 +60,9 @@ struct Sight {
   std::optional<DinosaurView> dino;
   std::vector<Person> people;  // the live ones
   std::vector<Spot> cars;
-  std::vector<Enemy> enemies;  // the live ones, the ape among them
+  std::vector<Enemy> enemies;    // the live ones, the ape among them
+  std::optional<MenuView> menu;  // in the menu and the dinosaur selection
+  int cash = 0;                  // as the cash counter shows it
 };
 
 // Reads the frame's scene as a player sees it.

@@ -74,14 +74,16 @@ class BotDriver {
   BotDriver(const BotDriver&) = delete;
   BotDriver& operator=(const BotDriver&) = delete;
 
-  // Plays at most `seconds` on `dataDir`, ending once the levels asked for have their outcome.
-  BotRun Play(const std::filesystem::path& dataDir, double seconds) {
+  // Plays at most `seconds` on `dataDir`, ending once the levels asked for have their outcome;
+  // from start-up into `scene` when one is named.
+  BotRun Play(const std::filesystem::path& dataDir, double seconds, const std::string& scene = "") {
     const TempDir files;
     nlohmann::json script = nlohmann::json::array();
     for (int64_t frame = 1; frame <= int64_t(seconds * kFps); ++frame)
       script.push_back({{"at", double(FrameStartMicros(frame, kFps)) * 1e-6}, {"autoplay", true}});
     std::ofstream(files / "bot.json") << script.dump();
     HeadlessOptions options;
+    options.scene = scene;
     options.dataDir = dataDir;
     options.seconds = seconds;
     options.script = files / "bot.json";
