@@ -25,16 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const fs::path& path, const std::string& text) {
-  std::ofstream(path) << text;
-}
-
-nlohmann::json ReadJson(const fs::path& path) {
-  std::string text;
-  ReadTextFile(path, text, nullptr);
-  return nlohmann::json::parse(text, nullptr, false);
-}
-
 // Walks up the street, crushes and throws what is in reach, runs and leaps into the people ahead,
 // turns with a drag and walks on: every kind of input a level takes, and no designer's `kill`.
 constexpr const char* kLevelScript = R"([

@@ -28,16 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const fs::path& path, const std::string& text) {
-  std::ofstream(path) << text;
-}
-
-nlohmann::json ReadJson(const fs::path& path) {
-  std::string text;
-  ReadTextFile(path, text, nullptr);
-  return nlohmann::json::parse(text, nullptr, false);
-}
-
 bool LogHas(const nlohmann::json& report, const std::string& text) {
   for (const auto& line : report["log"]) {
     if (line.get<std::string>().find(text) != std::string::npos) return true;

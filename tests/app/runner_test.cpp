@@ -20,18 +20,8 @@
 namespace Stompvale {
 namespace {
 
-void Write(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream(path) << text;
-}
-
 bool Lists(const nlohmann::json& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-nlohmann::json ReadJson(const std::filesystem::path& path) {
-  std::string text;
-  ReadTextFile(path, text, nullptr);
-  return nlohmann::json::parse(text, nullptr, false);
 }
 
 TEST(Runner, AHeadlessRunWritesItsReport) {

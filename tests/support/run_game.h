@@ -1,11 +1,18 @@
 #pragma once
-// Runs the real stompvale executable with arguments and collects what it printed: the tests of
-// the command line and of the window use it.
+// Runs the real stompvale executable with arguments and collects what it printed, and reads and
+// writes the files such a run takes and leaves: the tests of the command line and of the window
+// use it.
 
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/files.h"
 
 namespace Stompvale {
 
@@ -25,6 +32,17 @@ inline Outcome RunGame(const std::string& arguments) {
   const int status = ::pclose(pipe);
   outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return outcome;
+}
+
+inline void Write(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path) << text;
+}
+
+// The file's JSON; a discarded value when it is missing or not JSON.
+inline nlohmann::json ReadJson(const std::filesystem::path& path) {
+  std::string text;
+  ReadTextFile(path, text, nullptr);
+  return nlohmann::json::parse(text, nullptr, false);
 }
 
 }  // namespace Stompvale
