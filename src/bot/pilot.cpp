@@ -1,9 +1,11 @@
 #include "bot/pilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <string_view>
 
 #include "bot/hands.h"
 
@@ -29,10 +31,12 @@ constexpr double kGunRange = 60;  // metres: where a shot still lands
 // The crosshair is on an enemy when it rests on something standing within this of it.
 constexpr double kOnTarget = 1.5;
 constexpr double kAboveTheGround = 0.3;
+constexpr double kFlyerAbove = 3;  // metres: a body higher than this flies
 // Nearer than this an enemy stands below the lowest the sights go: it backs away.
 constexpr double kTooCloseForSights = 14;
 constexpr double kDuelSeconds = 10;  // shooting at one before going up to it instead
 constexpr double kAimPerFrame = 2;   // pixels the finger slides up or down to aim
+constexpr double kFinestAim = 0.25;
 constexpr double kShotEvery = 0.15;  // seconds between taps on Fire
 // Below this share of its health it keeps away from what fires at it.
 constexpr double kLowHealth = 0.35;
@@ -50,6 +54,28 @@ double Apart(Spot a, Spot b) {
 // The kinds fought from afar with the gun: the ape takes no bullet.
 bool ShotAt(const std::string& kind) {
   return kind != "Kong";
+}
+
+// The crosshair rests on an enemy's body: one of the object path's parts is an enemy's.
+bool OnAnEnemy(std::string_view path) {
+  constexpr std::array<std::string_view, 5> kBodies = {"Army", "Jeep", "Tank", "Helicopter",
+                                                       "Drone"};
+  for (std::size_t from = 0; from <= path.size();) {
+    const std::size_t to = std::min(path.find('/', from), path.size());
+    if (std::find(kBodies.begin(), kBodies.end(), path.substr(from, to - from)) != kBodies.end())
+      return true;
+    from = to + 1;
+  }
+  return false;
+}
+
+// How much farther off an enemy of a kind may be and still be fought before a soldier: what
+// hurts the most goes down first, flyers above all.
+double Menace(const std::string& kind) {
+  if (kind == "Helicopter" || kind == "Drone") return 3;
+  if (kind == "Jeeps") return 2;
+  if (kind == "Tanks") return 1.5;
+  return 1;
 }
 
 }  // namespace
@@ -141,29 +167,49 @@ bool Pilot::Duel(const Sight& sight, Hands& hands) {
   const DinosaurView& dino = *sight.dino;
   if (!dino.withGun || !sight.buttons.contains("Canvas/ShootButton") || now_ < closeInUntil_)
     return false;
-  const std::optional<Spot> enemy = Nearest(Foes(sight, true), {});
+  const std::optional<Enemy> foe = Foremost(Foes(sight, true));
+  const std::optional<Spot> enemy = foe ? std::optional(foe->at) : std::nullopt;
   if (!enemy || Distance(*enemy) > kGunRange) {
     duelSince_.reset();
     return false;
   }
-  if (!duelSince_) duelSince_ = now_;
+  if (!duelSince_) {
+    duelSince_ = now_;
+    aimStep_ = kAimPerFrame;
+  }
+  const bool flyer = foe->height > kFlyerAbove;
   if (now_ - *duelSince_ > kDuelSeconds) {
     duelSince_.reset();
     closeInUntil_ = now_ + kShunSeconds;
     return false;
   }
-  const bool on = dino.crosshair && dino.crosshairHeight > kAboveTheGround &&
-                  Apart(*dino.crosshair, *enemy) < kOnTarget;
+  const bool on =
+      OnAnEnemy(dino.crosshairOn) || (dino.crosshair && dino.crosshairHeight > kAboveTheGround &&
+                                      Apart(*dino.crosshair, *enemy) < kOnTarget);
   forward_ = Distance(*enemy) < kTooCloseForSights ? -1 : 0;
   run_ = false;
   if (on && now_ >= nextShot_) {
     hands.Tap("Canvas/ShootButton");
     nextShot_ = now_ + kShotEvery;
   }
+  // The aim closes in as a hand does: each time it swings past, the next swing is smaller. Short
+  // of a soldier or a vehicle the sights go up, past it down. A flyer hangs in front of what is
+  // behind it, so the sights sweep up and down between the ground short of it and the sky.
   double aim = 0;
-  if (!on)
-    aim = dino.crosshair && Distance(*dino.crosshair) < Distance(*enemy) ? -kAimPerFrame
-                                                                         : kAimPerFrame;
+  if (!on && flyer) {
+    const bool shortOfIt = dino.crosshair && dino.crosshairHeight < kAboveTheGround &&
+                           Distance(*dino.crosshair) < Distance(*enemy);
+    const bool overIt = !dino.crosshair || dino.crosshairHeight > 2 * foe->height;
+    if (shortOfIt) lastAim_ = -1;
+    if (overIt) lastAim_ = 1;
+    if (lastAim_ == 0) lastAim_ = -1;
+    aim = lastAim_ * kFinestAim * 2;
+  } else if (!on) {
+    aim = dino.crosshair && Distance(*dino.crosshair) < Distance(*enemy) ? -1 : 1;
+    if (aim != lastAim_) aimStep_ = std::max(kFinestAim, aimStep_ / 2);
+    lastAim_ = aim;
+    aim *= aimStep_;
+  }
   // Half: the last frame's drag may not have turned it yet.
   Turn(turnLocked_ ? 0 : Off(heading_, Bearing(*enemy)) / 2, hands, aim);
   return true;
@@ -234,10 +280,12 @@ std::optional<Spot> Pilot::Goal(const Sight& sight) const {
     if (sight.wanted.contains(p.police ? "Armys" : "Humans")) goals.push_back(p.at);
   }
   // What fires at it and can be beaten is beaten first: every second it lives costs health.
-  if (const auto shooter = Nearest(Foes(sight, false, true), {});
-      shooter && Distance(*shooter) < kThreatMetres)
-    return shooter;
-  const std::optional<Spot> foe = Nearest(Foes(sight, false), {});
+  // A flyer fires from far beyond the sights: it is gone up to, however far.
+  if (const auto shooter = Foremost(Foes(sight, false, true));
+      shooter && (Distance(shooter->at) < kThreatMetres || shooter->height > kFlyerAbove))
+    return shooter->at;
+  const std::optional<Enemy> fought = Foremost(Foes(sight, false));
+  const std::optional<Spot> foe = fought ? std::optional(fought->at) : std::nullopt;
   if (const auto danger = Nearest(police, {}); !foe && danger && Distance(*danger) < kPoliceRange)
     return Away(*danger, kPoliceRange);
   if (sight.wanted.contains("Vehicles"))
@@ -264,14 +312,28 @@ std::optional<Spot> Pilot::Threat(const Sight& sight) const {
 // The enemies it goes for: those of kinds the missions want, or in a level to survive those it
 // can harm while it is strong; `byGun` leaves out what bullets don't hurt, `firing` what isn't
 // firing at it.
-std::vector<Spot> Pilot::Foes(const Sight& sight, bool byGun, bool firing) const {
-  std::vector<Spot> foes;
+std::vector<Enemy> Pilot::Foes(const Sight& sight, bool byGun, bool firing) const {
+  std::vector<Enemy> foes;
   for (const Enemy& e : sight.enemies) {
     const bool sought = sight.wanted.contains(e.kind) ||
                         (sight.survival && !Low(sight) && sight.harmable.contains(e.kind));
-    if (sought && (!byGun || ShotAt(e.kind)) && (!firing || e.firing)) foes.push_back(e.at);
+    if (sought && (!byGun || ShotAt(e.kind)) && (!firing || e.firing)) foes.push_back(e);
   }
   return foes;
+}
+
+// The foe to fight first: the nearest, counting the worse ones nearer than they are.
+std::optional<Enemy> Pilot::Foremost(const std::vector<Enemy>& foes) const {
+  std::optional<Enemy> best;
+  double bestReach = 0;
+  for (const Enemy& e : foes) {
+    const double reach = Distance(e.at) / Menace(e.kind);
+    if (!Shuns(e.at) && (!best || reach < bestReach)) {
+      best = e;
+      bestReach = reach;
+    }
+  }
+  return best;
 }
 
 // The nearest of `spots` that is neither shunned nor in the range of one of `guards`.

@@ -45,7 +45,8 @@ class Pilot {
 
   std::optional<Spot> Goal(const Sight& sight) const;
   std::optional<Spot> Threat(const Sight& sight) const;
-  std::vector<Spot> Foes(const Sight& sight, bool byGun, bool firing = false) const;
+  std::vector<Enemy> Foes(const Sight& sight, bool byGun, bool firing = false) const;
+  std::optional<Enemy> Foremost(const std::vector<Enemy>& foes) const;
   std::optional<Spot> Nearest(const std::vector<Spot>& spots,
                               const std::vector<Spot>& guards) const;
   Spot Away(Spot danger, double metres) const;
@@ -69,6 +70,7 @@ class Pilot {
   double backOffUntil_ = -1, backOffTurn_ = 90;
   double nextLeap_ = 0, nextShot_ = 0;
   std::optional<double> duelSince_;
+  double aimStep_ = 0, lastAim_ = 0;
   double closeInUntil_ = 0;
 };
 

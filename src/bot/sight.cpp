@@ -79,6 +79,7 @@ void ReadDinosaur(Sight& sight) {
   if (const Json& sights = dino["sights"]; sights.is_object()) {
     view.crosshair = Spot{sights["point"][0].get<double>(), sights["point"][2].get<double>()};
     view.crosshairHeight = sights["point"][1].get<double>();
+    if (sights["on"].is_string()) view.crosshairOn = sights["on"].get<std::string>();
   }
   sight.dino = view;
 }
@@ -100,8 +101,8 @@ void ReadEnemies(Sight& sight) {
   for (const auto& enemy : hostiles["enemies"]) {
     if (!enemy["kind"].is_string() || enemy.value("dead", false) || enemy.value("blasted", false))
       continue;
-    sight.enemies.push_back(
-        {enemy["kind"].get<std::string>(), SpotOf(enemy), enemy.value("firing", false)});
+    sight.enemies.push_back({enemy["kind"].get<std::string>(), SpotOf(enemy),
+                             enemy.value("firing", false), enemy.value("y", 0.0)});
   }
   if (const Json& ape = hostiles["Kong"]; ape.is_object() && ape["dead"] != true)
     sight.enemies.push_back({"Kong", SpotOf(ape), ape.value("rushing", false)});

@@ -26,6 +26,7 @@ struct Enemy {
   std::string kind;  // a mission kind: "Armys", "Jeeps", "Tanks", "Kong", ...
   Spot at;
   bool firing = false;
+  double height = 0;  // of its body above the ground
 };
 
 struct DinosaurView {
@@ -37,6 +38,7 @@ struct DinosaurView {
   // Where the gun's crosshair rests (x, height, z), when it rests on something.
   std::optional<Spot> crosshair;
   double crosshairHeight = 0;
+  std::string crosshairOn;  // the object path it rests on, as the crosshair shows it
 };
 
 // The menus as a player reads them: the page open, the level the strip shows first and the

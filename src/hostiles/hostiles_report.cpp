@@ -12,7 +12,10 @@ using Json = nlohmann::ordered_json;
 
 Json Enemy(const GameObject& enemy) {
   const Vector3 at = enemy.Tf().Position();
-  Json entry = {{"kind", nullptr}, {"x", at.x}, {"z", at.z}};
+  // How high its body is: a flyer's rides above the path its agent follows on the ground.
+  const Transform* body = enemy.Tf().Find("Body");
+  Json entry = {
+      {"kind", nullptr}, {"x", at.x}, {"y", body ? body->Position().y : at.y}, {"z", at.z}};
   if (const Army* soldier = enemy.GetComponent<Army>()) {
     entry["kind"] = LevelManagerHandler::TargetTypeName(LevelManagerHandler::Armys);
     entry["health"] = soldier->health;

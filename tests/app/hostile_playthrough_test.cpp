@@ -56,13 +56,13 @@ void ExpectHurtOnlyBy(const Player& player, const nlohmann::json& dino,
 }
 
 // Level 6 asks for seven people and three soldiers: the gun dinosaur shoots them down from where
-// they stop to fire, the sixth dinosaur, without a gun, walks up to them and eats them.
+// they stop to fire, the third dinosaur, without a gun, walks up to them and eats them.
 TEST(HostilePlaythrough, ASoldierLevelIsWonByShootingOrEatingTheSoldiers) {
   struct Case {
     int dino;
     bool gun;
   };
-  for (const Case c : {Case{8, true}, Case{6, false}}) {
+  for (const Case c : {Case{8, true}, Case{3, false}}) {
     SCOPED_TRACE("dinosaur " + std::to_string(c.dino));
     Player player(StompvaleHooks({6, c.dino}));
     const auto [r, seen] = PlayLevel(player, 60);
@@ -84,8 +84,9 @@ TEST(HostilePlaythrough, ASoldierLevelIsWonByShootingOrEatingTheSoldiers) {
 }
 
 TEST(HostilePlaythrough, AJeepCrushedInTheJawsBlastsAndCountsForTheJeepMission) {
-  // Level 9 asks for five cars, five soldiers and a jeep; the player goes for the jeep alone.
-  Player player(StompvaleHooks({9, 4}), {"Jeeps"});
+  // Level 9 asks for five cars, five soldiers and a jeep; the player goes for the jeep alone, with
+  // the third dinosaur, the first to crush jeeps and one with no gun to shoot it instead.
+  Player player(StompvaleHooks({9, 3}), {"Jeeps"});
   const auto [r, seen] = PlayLevel(player, 30);
   const auto blasted = player.FirstSeen("Jeeps blasted");
   ASSERT_TRUE(blasted) << seen;

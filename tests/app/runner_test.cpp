@@ -240,7 +240,7 @@ TEST(Runner, TheMidRunReportShowsTheHudAndTheMissionsAsThePlayerSeesThem) {
   EXPECT_EQ(r["hud"]["missions"]["Humans"], "2/5");
   EXPECT_EQ(r["hud"]["missions"]["Vehicles"], "0/2");
   EXPECT_EQ(r["hud"]["scorePopup"], "+100");
-  EXPECT_EQ(r["hud"]["clock"], "2:28");
+  EXPECT_EQ(r["hud"]["clock"], "0:58");
   EXPECT_EQ(r["level"]["isGameStarted"], true);
 }
 

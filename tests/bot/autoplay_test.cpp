@@ -1,6 +1,6 @@
 // The bot plays levels through the runner with nothing but a player's inputs: the tutorial's two
-// levels and the fourth with the first dinosaur from a new save, a level to survive and the last
-// level with the dinosaurs a player owns by then; one seed gives one run.
+// levels from a new save, and the fourth, the first level to survive and the last with the
+// dinosaur a player who won the levels before them owns by then; one seed gives one run.
 
 #include <gtest/gtest.h>
 
@@ -29,30 +29,23 @@ TEST(Autoplay, ANewSaveWinsBothTutorialLevelsWithTheFirstDinosaur) {
   }
 }
 
-TEST(Autoplay, TheFourthLevelIsWonWithTheFirstDinosaurFromANewSave) {
-  const BotRun run = PlayNewSave({4, 1}, 1, 170);
-  ExpectPlayersSteps(run);
-  ASSERT_EQ(run.levels.size(), 1u) << run.Describe();
-  EXPECT_TRUE(run.levels[0].won) << run.Describe();
-  EXPECT_EQ(run.levels[0].dinosaur, "Raptor") << run.Describe();
-}
-
-// The level to survive and the last level with what a player who won the levels before them can
-// own by then (the fourth dinosaur, the seventh): whatever the outcome, the bot plays on to one
-// within the level's time, fighting, and the outcome is written to the test's record.
-TEST(Autoplay, TheLevelToSurviveAndTheLastLevelArePlayedToAnOutcome) {
+// The dinosaurs are those the tour of every level (tools/levels.sh) owns when it comes to them,
+// buying the next one whenever its cash allows.
+TEST(Autoplay, TheFourthTheFirstToSurviveAndTheLastLevelAreWonWithTheDinosaurOwnedByThen) {
   struct Case {
     int level, dino;
-    double seconds;
+    const char* dinosaur;
   };
-  for (const Case c : {Case{12, 4, 110}, Case{22, 7, 320}}) {
+  for (const Case c : {Case{4, 2, "Dilopho"}, Case{12, 5, "Allo"}, Case{22, 8, "GunRex"}}) {
     SCOPED_TRACE("level " + std::to_string(c.level));
-    const BotRun run = PlayNewSave({c.level, c.dino}, 1, c.seconds);
+    const BotRun run = PlayNewSave({c.level, c.dino}, 1, 400);
     ExpectPlayersSteps(run);
     ASSERT_EQ(run.levels.size(), 1u) << run.Describe();
     const LevelOutcome& level = run.levels[0];
-    EXPECT_TRUE(level.won || level.health < level.fullHealth) << run.Describe();
-    ::testing::Test::RecordProperty("level" + std::to_string(c.level), run.Describe());
+    EXPECT_TRUE(level.won) << run.Describe();
+    EXPECT_EQ(level.dinosaur, c.dinosaur);
+    EXPECT_EQ(level.revives, 0) << run.Describe();
+    EXPECT_LT(level.secondsPlayed, level.timeLimit + 0.1) << run.Describe();
   }
 }
 

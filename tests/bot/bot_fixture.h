@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +16,8 @@
 
 #include "app/app.h"
 #include "bot/autoplay.h"
+#include "bot/level_watch.h"
 #include "content/scenes.h"
-#include "dinosaur/player_controller.h"
-#include "level/level_time_manager.h"
-#include "level/target_manager.h"
-#include "level/ui_handler.h"
 #include "platform/files.h"
 #include "platform/headless/run_setup.h"
 #include "platform/headless/runner.h"
@@ -32,15 +28,7 @@
 
 namespace Stompvale {
 
-// How one level the bot met ended.
-struct LevelOutcome {
-  std::string scene;
-  bool won = false;
-  double secondsPlayed = 0;  // game time from Start to the outcome
-  double secondsLeft = 0;    // on the level's clock
-  double health = 0, fullHealth = 0;
-  std::string dinosaur;
-};
+using Bot::LevelOutcome;
 
 struct BotRun {
   std::vector<LevelOutcome> levels;
@@ -48,15 +36,10 @@ struct BotRun {
   std::vector<std::string> refused;
   nlohmann::json report;
 
+  std::string outcomes;  // each level's, as the watch describes them
+
   std::string Describe() const {
-    std::string text;
-    for (const LevelOutcome& l : levels) {
-      text += l.scene + (l.won ? " won" : " lost") + " with " + l.dinosaur + " after " +
-              std::to_string(l.secondsPlayed) + " s, " + std::to_string(l.secondsLeft) +
-              " s left, health " + std::to_string(l.health) + " of " +
-              std::to_string(l.fullHealth) + "\n";
-    }
-    return text + "level: " + report["level"].dump() + "\nlog: " + report["log"].dump() + "\n";
+    return outcomes + "level: " + report["level"].dump() + "\nlog: " + report["log"].dump() + "\n";
   }
 };
 
@@ -117,28 +100,11 @@ class BotDriver {
     }
   }
 
-  // Notes the outcome of the level under way once it falls: won, or failed (the dinosaur dead
-  // or the clock out, as the failed page says), and ends the run when enough have been seen.
+  // Ends the run once the levels asked for have their outcome.
   void Watch(Engine& engine) {
-    const TargetManager* targets = TargetManager::Instance;
-    const PlayerController* dino = PlayerController::Instance;
-    const LevelTimeManager* clock = LevelTimeManager::Instance;
-    const double now = double(engine.GetClock().gameMicros) * 1e-6;
-    const std::string scene = engine.ActiveScene().Name();
-    if (scene != scene_) {
-      scene_ = scene;
-      started_.reset();
-      decided_ = false;
-    }
-    if (!targets || !dino || !clock || decided_) return;
-    if (clock->StartTimer && !started_) started_ = now;
-    const UIHandler* pages = UIHandler::Instance;
-    const bool failed = pages && pages->LevelFailCanvas && pages->LevelFailCanvas->IsActive;
-    if (!targets->isLevelFinished && !failed) return;
-    decided_ = true;
-    run_.levels.push_back({scene, targets->isLevelFinished, now - started_.value_or(now),
-                           clock->TargetTime, dino->Health, dino->defaultHealth,
-                           dino->Owner().Name()});
+    if (!watch_.Frame(engine)) return;
+    run_.levels = watch_.Outcomes();
+    run_.outcomes = watch_.Describe();
     if (run_.levels.size() >= levelsToPlay_) engine.RequestQuit();
   }
 
@@ -147,9 +113,7 @@ class BotDriver {
   std::unique_ptr<Autoplay> bot_;
   std::size_t levelsToPlay_;
   BotRun run_;
-  std::string scene_;
-  std::optional<double> started_;
-  bool decided_ = false;
+  Bot::LevelWatch watch_;
 };
 
 // Plays `levels` levels from the start the options give, on a new save.

@@ -56,10 +56,10 @@ TEST_F(ClockLevel, StandsStillAtTimeScaleZero) {
   Time::SetScale(0);
   Seconds(5);
   EXPECT_EQ(Clock().TargetTime, left);
-  EXPECT_EQ(Clock().TimerText->text, "2:29");
+  EXPECT_EQ(Clock().TimerText->text, "0:59");
   Time::SetScale(1);
   Seconds(1);
-  EXPECT_EQ(Clock().TimerText->text, "2:28");
+  EXPECT_EQ(Clock().TimerText->text, "0:58");
 }
 
 TEST_F(ClockLevel, ItsPanelSlidesInFromTheLeftWhenTheRunStarts) {
@@ -91,7 +91,7 @@ TEST_F(ClockLevel, RunningOutFailsOfflineOrAfterTheOneReviveOfferOnline) {
     const std::string label =
         std::string(c.online ? "online" : "offline") + (c.offeredBefore ? ", offered before" : "");
     EXPECT_FALSE(Clock().StartTimer) << label;
-    EXPECT_EQ(Clock().TimerText->text, "2:29") << label;  // not redrawn in the last frame
+    EXPECT_EQ(Clock().TimerText->text, "0:59") << label;  // not redrawn in the last frame
     EXPECT_EQ(IsOpen(Pages().ResumePageCanvas), c.revive) << label;
     EXPECT_EQ(IsOpen(Pages().LevelFailCanvas), !c.revive) << label;
     EXPECT_FALSE(IsOpen(Pages().LevelCompleteCanvas)) << label;
@@ -107,7 +107,7 @@ TEST_F(ClockLevel, RunningOutFailsOfflineOrAfterTheOneReviveOfferOnline) {
   Run().OnResumeSuccess();
   EXPECT_TRUE(Clock().StartTimer);
   Seconds(1.5);
-  EXPECT_EQ(Clock().TimerText->text, "1:13");  // half of the 150 s limit, a moment later
+  EXPECT_EQ(Clock().TimerText->text, "0:28");  // half of the 60 s limit, a moment later
   Clock().TargetTime = 0.01f;
   Frames(1);
   EXPECT_TRUE(IsOpen(Pages().LevelFailCanvas));

@@ -62,12 +62,12 @@ TEST(HarmRules, NamesTheTargetsTheDinosaurCannotHarmInMissionOrder) {
   }
 }
 
-// The sea's level 18 asks for soldiers, tanks and helicopters.
+// The sea's level 18 asks for soldiers, tanks and a helicopter.
 class HarmOnTheMissionPage : public LevelFixture {
  protected:
   static constexpr int kHelicopterLevel = 18;
-  static constexpr int kSpino = 7;   // every upgrade, no gun
-  static constexpr int kGunRex = 8;  // the first with a gun
+  static constexpr int kStego = 3;   // eats soldiers and crushes jeeps, with no gun
+  static constexpr int kGunRex = 8;  // a gun with every upgrade
 
   static Text& Line() { return *MissionPanal::Instance->CannotHarmTextOnPage; }
   static std::string PageText(Kind kind) {
@@ -76,16 +76,16 @@ class HarmOnTheMissionPage : public LevelFixture {
 };
 
 TEST_F(HarmOnTheMissionPage, AGunlessDinosaurIsWarnedOfTheTanksAndHelicopters) {
-  Play(kHelicopterLevel, true, false, kSpino);
+  Play(kHelicopterLevel, true, false, kStego);
   Seconds(1);
   ASSERT_TRUE(IsOpen(Pages().MissionTargetCanvas));
   ASSERT_TRUE(MissionPanal::Instance->CannotHarmTextOnPage);
   EXPECT_TRUE(Line().Owner().ActiveInHierarchy());
   EXPECT_EQ(Line().text, "This dinosaur can't harm: Tanks, Helicopters");
   // The missions read as ever beside it.
-  EXPECT_EQ(PageText(Kind::Armys), "Kill 10 Soliders");
-  EXPECT_EQ(PageText(Kind::Tanks), "Destroy 3 Tanks");
-  EXPECT_EQ(PageText(Kind::Helicopter), "Destroy 2 Helicopters");
+  EXPECT_EQ(PageText(Kind::Armys), "Kill 5 Soliders");
+  EXPECT_EQ(PageText(Kind::Tanks), "Destroy 2 Tanks");
+  EXPECT_EQ(PageText(Kind::Helicopter), "Destroy 1 Helicopter");
 
   Play(kHelicopterLevel, true, false, kGunRex);
   Seconds(1);

@@ -24,7 +24,7 @@ using Kind = LevelManagerHandler::TargetTypes;
 
 class LevelRun : public LevelFixture {
  protected:
-  // Level 4: five humans and two vehicles in the city, 150 s.
+  // Level 4: five humans and two vehicles in the city, 60 s.
   void WinLevelFour() {
     Kill(Kind::Humans, 5);
     Kill(Kind::Vehicles, 2);
@@ -72,7 +72,7 @@ TEST_F(LevelRun, OpensOnTheMissionPageAndStartsTheClockFromIt) {
   EXPECT_FALSE(panel.MissionTargets[Kind::Armys]->ActiveSelf());
   EXPECT_FALSE(Run().isGameStarted);
   EXPECT_FALSE(Clock().TimerObject->ActiveSelf());
-  EXPECT_EQ(Clock().TargetTime, 150);
+  EXPECT_EQ(Clock().TargetTime, 60);
   // The dinosaur stands on the level's start marker; the level's own objects are switched on.
   EXPECT_TRUE(Entry().LevelObjects->ActiveSelf());
   EXPECT_EQ(Run().CurrentPlayer->Tf().Position(), Entry().PlayerPosition->Tf().Position());
@@ -81,7 +81,7 @@ TEST_F(LevelRun, OpensOnTheMissionPageAndStartsTheClockFromIt) {
   EXPECT_TRUE(Run().isGameStarted);
   EXPECT_FALSE(Pages().MissionTargetCanvas->IsActive);
   EXPECT_TRUE(Clock().TimerObject->ActiveSelf());
-  EXPECT_EQ(Clock().TimerText->text, "2:29");
+  EXPECT_EQ(Clock().TimerText->text, "0:59");
 }
 
 TEST_F(LevelRun, AWinPaysTheScoreAndTheLevelBonusAndTheDoubleRewardOnce) {
@@ -377,7 +377,7 @@ TEST_F(LevelRun, NothingOfTheLevelRunsUntilStartAndStartWorksOnce) {
   EXPECT_EQ(Profile().Score(), 0);
   EXPECT_EQ(MissionPanal::Instance->MissionTexts[Kind::Humans]->text, "0/5");
   EXPECT_FALSE(Run().IsInvoking("ShowLevelComplete"));
-  EXPECT_EQ(Clock().TargetTime, 150);
+  EXPECT_EQ(Clock().TargetTime, 60);
 
   Click("MissionPage/Start");
   EXPECT_TRUE(Run().JoyStick->ActiveSelf());

@@ -214,7 +214,7 @@ TEST_F(DinoSelection, TheBoardWarnsOfTheLevelsTargetsTheDinosaurCannotHarm) {
     int dino;
     const char* line;
   };
-  for (const Case c : {Case{7, "This dinosaur can't harm: Tanks, Helicopters"}, Case{8, "(hidden)"},
+  for (const Case c : {Case{3, "This dinosaur can't harm: Tanks, Helicopters"}, Case{8, "(hidden)"},
                        Case{1, "This dinosaur can't harm: Soldiers, Tanks, Helicopters"}}) {
     SCOPED_TRACE(c.dino);
     Selection().SelectedDinoNumber = c.dino;

@@ -40,22 +40,22 @@ struct Shown {
 };
 
 constexpr Shown kLanguages[] = {
-    {0, "Kill 10 Soliders", "Kill 9 Soliders", "Destroy 3 Tanks", "Completed",
+    {0, "Kill 5 Soliders", "Kill 4 Soliders", "Destroy 2 Tanks", "Completed",
      "This dinosaur can't harm: Tanks, Helicopters", "Survive for 120 Secounds",
      "500 Cash Added Successfully...!", "Loading 0%", "Loading 55%"},
-    {1, "Mata a 10 soldados", "Mata a 9 soldados", "Destruye 3 tanques", "Completado",
+    {1, "Mata a 5 soldados", "Mata a 4 soldados", "Destruye 2 tanques", "Completado",
      "Este dinosaurio no puede dañar: Tanques, Helicópteros", "Sobrevive 120 segundos",
      "¡500 de dinero añadidos con éxito!", "Cargando 0%", "Cargando 55%"},
-    {2, "Besiege 10 Soldaten", "Besiege 9 Soldaten", "Zerstöre 3 Panzer", "Geschafft",
+    {2, "Besiege 5 Soldaten", "Besiege 4 Soldaten", "Zerstöre 2 Panzer", "Geschafft",
      "Dieser Dinosaurier kann nichts ausrichten gegen: Panzer, Hubschrauber",
      "Überlebe 120 Sekunden", "500 Geld erfolgreich hinzugefügt!", "Lädt 0%", "Lädt 55%"},
 };
 
 class LevelTexts : public LevelFixture {
  protected:
-  static constexpr int kHelicopterLevel = 18;  // soldiers, tanks and helicopters at sea
+  static constexpr int kHelicopterLevel = 18;  // soldiers, tanks and a helicopter at sea
   static constexpr int kSurvivalLevel = 16;    // 120 s in the city
-  static constexpr int kSpino = 7;             // no gun: tanks and helicopters out of reach
+  static constexpr int kStego = 3;             // no gun: tanks and helicopters out of reach
 
   static std::string PageText(Kind kind) {
     return MissionPanal::Instance->MissionTextOnPage[std::size_t(kind)]->text;
@@ -66,7 +66,7 @@ TEST_F(LevelTexts, ALevelsTextsComeInTheChosenLanguage) {
   for (const Shown& c : kLanguages) {
     SCOPED_TRACE(c.language);
     settings->SetInt(LanguageHandler::kLanguageSetting, c.language);
-    Play(kHelicopterLevel, true, false, kSpino);
+    Play(kHelicopterLevel, true, false, kStego);
     EXPECT_EQ(PageText(Kind::Armys), c.soldiers);
     EXPECT_EQ(PageText(Kind::Tanks), c.tanks);
     EXPECT_EQ(MissionPanal::Instance->CannotHarmTextOnPage->text, c.cannotHarm);
@@ -75,7 +75,7 @@ TEST_F(LevelTexts, ALevelsTextsComeInTheChosenLanguage) {
     Kill(Kind::Armys);
     EXPECT_EQ(PageText(Kind::Armys), c.soldiersLeft);
     EXPECT_EQ(TargetManager::Instance->ScoreTextIngame->text, "+150");
-    Kill(Kind::Tanks, 3);
+    Kill(Kind::Tanks, 2);
     EXPECT_EQ(PageText(Kind::Tanks), c.completed);
 
     NativeLibrary::ClearToasts();
