@@ -65,8 +65,9 @@ class Folder {
 };
 
 // Plays with the bot from `launch` on a new save until `enough` says so (or the game time runs
-// out), and gives the levels' outcomes.
-using Enough = std::function<bool(const std::vector<LevelOutcome>&)>;
+// out), and gives the levels' outcomes. `enough` is asked every frame once a level has ended,
+// told whether one ended in that frame.
+using Enough = std::function<bool(const std::vector<LevelOutcome>&, bool ended)>;
 std::vector<LevelOutcome> Play(StartOptions launch, const std::string& folder, uint64_t seed,
                                double seconds, const Enough& enough) {
   const Folder data(folder);
@@ -75,7 +76,8 @@ std::vector<LevelOutcome> Play(StartOptions launch, const std::string& folder, u
   hooks.autoplay = [&watch, &enough](uint64_t botSeed) -> StepSource {
     std::shared_ptr<Autoplay> bot = MakeAutoplay(botSeed);
     return [bot, &watch, &enough](Engine& engine) {
-      if (watch.Frame(engine) && enough(watch.Outcomes())) engine.RequestQuit();
+      const bool ended = watch.Frame(engine);
+      if (!watch.Outcomes().empty() && enough(watch.Outcomes(), ended)) engine.RequestQuit();
       return bot->Steps(engine);
     };
   };
@@ -110,12 +112,16 @@ std::string Row(const LevelOutcome& l, const std::string& cheaper) {
 
 // The whole game in order: stops at the last level won, or at a level lost `tries` times running.
 std::vector<LevelOutcome> Tour(const Options& o) {
-  return Play({}, "tour", o.seed, 1e6, [&o](const std::vector<LevelOutcome>& levels) {
+  return Play({}, "tour", o.seed, 1e6, [&o](const std::vector<LevelOutcome>& levels, bool ended) {
     const LevelOutcome& now = levels.back();
-    std::cerr << fmt::format("level {:2} {:4} with {} after {:.0f} s of {:.0f}\n", now.level,
-                             now.won ? "won" : "lost", now.dinosaur, now.secondsPlayed,
-                             now.timeLimit);
-    if (now.won) return now.level >= o.last;
+    if (ended) {
+      std::cerr << fmt::format("level {:2} {:4} with {} after {:.0f} s of {:.0f}\n", now.level,
+                               now.won ? "won" : "lost", now.dinosaur, now.secondsPlayed,
+                               now.timeLimit);
+    }
+    // The last level's row waits for its reward, paid as the player leaves it.
+    if (now.won) return now.level >= o.last && now.cashAfter.has_value();
+    if (!ended) return false;
     const auto lost =
         std::count_if(levels.end() - std::min<long>(long(levels.size()), o.tries), levels.end(),
                       [&now](const LevelOutcome& l) { return !l.won && l.level == now.level; });
@@ -127,8 +133,8 @@ std::vector<LevelOutcome> Tour(const Options& o) {
 std::vector<LevelOutcome> Plays(const Options& o, int level, int dino) {
   std::vector<LevelOutcome> plays;
   for (int i = 1; i <= o.seeds; ++i) {
-    const auto outcome =
-        Play({level, dino}, "level", o.seed + uint64_t(i), 1000, [](const auto&) { return true; });
+    const auto outcome = Play({level, dino}, "level", o.seed + uint64_t(i), 1000,
+                              [](const auto&, bool) { return true; });
     if (!outcome.empty()) plays.push_back(outcome.front());
   }
   return plays;
