@@ -1,4 +1,5 @@
-// The save file: serialising, the synced atomic write, and reading it back.
+// The save file: serialising, a save point's cost to the main thread, the synced atomic write it
+// hands to the worker, and reading it back.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -30,18 +31,32 @@ void BM_SaveSerialise(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveSerialise);
 
-// What a pause costs: serialise, write the temp file, sync it, keep the backup, rename, sync
-// the folder.
+// What a save point costs the game: the record serialised and handed to the writer. The write
+// runs meanwhile; saves that come faster than it coalesce, as they do in play.
 void BM_SaveWrite(benchmark::State& state) {
   BenchDataDir dir;
   Engine engine;
   GameDataHandler handler;
   handler.GameData = Played();
-  const std::string path = GameConstants_Tessaly::LocalGameDataPath();
   for (auto _ : state)
-    handler.SetLocalData(path, *handler.GameData);
+    handler.SaveGameData();
+  handler.WaitForSaves();
 }
 BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMicrosecond);
+
+// What a pause costs, waiting for the whole of it: serialise, write the temp file, sync it, keep
+// the backup, rename, sync the folder.
+void BM_SaveWriteSynced(benchmark::State& state) {
+  BenchDataDir dir;
+  Engine engine;
+  GameDataHandler handler;
+  handler.GameData = Played();
+  for (auto _ : state) {
+    handler.SaveGameData();
+    handler.WaitForSaves();
+  }
+}
+BENCHMARK(BM_SaveWriteSynced)->Unit(benchmark::kMicrosecond);
 
 // The floor under it: the same bytes written, synced and renamed with bare system calls.
 void BM_BareSyncedRename(benchmark::State& state) {

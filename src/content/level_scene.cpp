@@ -10,6 +10,7 @@
 #include "content/data.h"
 #include "content/dinosaurs.h"
 #include "content/hostiles.h"
+#include "content/level_catalogue.h"
 #include "content/level_sound.h"
 #include "content/people.h"
 #include "content/ui_kit.h"
@@ -47,9 +48,6 @@ constexpr std::array<Color, kKinds> kKindColors = {
     Color::Hex(0xe8b48a), Color::Hex(0x4f8fd6), Color::Hex(0x6b8e3a), Color::Hex(0x5d6b3a),
     Color::Hex(0x9a7b4f), Color::Hex(0x9aa3ad), Color::Hex(0x48525e), Color::Hex(0x5a3b2a)};
 
-Vector3 Ground(const Json& xz) {
-  return {xz.at(0).get<float>(), 0, xz.at(1).get<float>()};
-}
 Vector3 Flat(const Json& xy) {
   return {xy.at(0).get<float>(), xy.at(1).get<float>(), 0};
 }
@@ -63,36 +61,38 @@ std::function<void()> Run(GameManagerHandler& run, void (GameManagerHandler::*op
 }
 
 void BuildCatalogue(LevelManagerHandler& catalogue, std::string_view levelsFile) {
-  const Json data = Json::parse(ContentData(levelsFile));
   GameObject& levels = CreateObject("Levels");
   int index = 0;
-  for (const Json& entry : data.at("levels")) {
+  for (const LevelEntry& entry : ReadLevelCatalogue(ContentData(levelsFile), levelsFile)) {
     LevelManagerHandler::LevelDetails level;
-    level.LevelNo = entry.value("label", "");
+    level.LevelNo = entry.label;
     GameObject& group = CreateObject("Level" + std::to_string(++index), &levels.Tf());
     GameObject& start = CreateObject("PlayerPosition", &group.Tf());
-    start.Tf().SetPosition(Ground(entry.at("player")));
+    start.Tf().SetPosition({entry.player.x, 0, entry.player.z});
+    const auto count = [&entry](LevelManagerHandler::TargetTypes kind) {
+      return entry.counts[std::size_t(kind)];
+    };
     // The ape is no spawn of the tracker's: it waits in its level, switched on with it.
-    if (entry.value("kongs", 0) > 0) PlaceKong(group.Tf(), start.Tf().Position());
+    if (count(LevelManagerHandler::Kong) > 0) PlaceKong(group.Tf(), start.Tf().Position());
     int point = 0;
-    for (const Json& at : entry.value("spawnPoints", Json::array())) {
+    for (const LevelEntry::Spot& at : entry.spawnPoints) {
       GameObject& marker = CreateObject("SpawnPoint" + std::to_string(point++), &group.Tf());
-      marker.Tf().SetPosition(Ground(at));
+      marker.Tf().SetPosition({at.x, 0, at.z});
       level.EnemySpawnPoints->push_back(marker);
     }
     group.SetActive(false);
     level.LevelObjects = group;
     level.PlayerPosition = start;
-    level.LevelTime = entry.value("time", 120);
-    level.HumansCount = entry.value("humans", 0);
-    level.VehiclesCount = entry.value("vehicles", 0);
-    level.ArmysCount = entry.value("armys", 0);
-    level.TanksCount = entry.value("tanks", 0);
-    level.JeepsCount = entry.value("jeeps", 0);
-    level.DronesCount = entry.value("drones", 0);
-    level.HelicopterCount = entry.value("helicopters", 0);
-    level.KongCount = entry.value("kongs", 0);
-    level.Survival = entry.value("survival", false);
+    level.LevelTime = entry.time;
+    level.HumansCount = count(LevelManagerHandler::Humans);
+    level.VehiclesCount = count(LevelManagerHandler::Vehicles);
+    level.ArmysCount = count(LevelManagerHandler::Armys);
+    level.TanksCount = count(LevelManagerHandler::Tanks);
+    level.JeepsCount = count(LevelManagerHandler::Jeeps);
+    level.DronesCount = count(LevelManagerHandler::Drone);
+    level.HelicopterCount = count(LevelManagerHandler::Helicopter);
+    level.KongCount = count(LevelManagerHandler::Kong);
+    level.Survival = entry.survival;
     catalogue.LevelDetail.push_back(std::move(level));
   }
 }

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "content/data.h"
+#include "content/level_catalogue.h"
 #include "profile/global_varibales.h"
 
 namespace Stompvale {
@@ -19,24 +18,15 @@ std::vector<Kind> LevelTargets(const GlobalVaribales& profile, int level) {
       {&profile.EgyptSceneLevels, "egypt_levels.json"},
       {&profile.CitySceneLevels, "city_levels.json"},
       {&profile.SeaSceneLevels, "sea_levels.json"}};
-  static constexpr std::pair<const char*, Kind> kCounts[] = {
-      {"humans", LevelManagerHandler::Humans},
-      {"vehicles", LevelManagerHandler::Vehicles},
-      {"armys", LevelManagerHandler::Armys},
-      {"tanks", LevelManagerHandler::Tanks},
-      {"jeeps", LevelManagerHandler::Jeeps},
-      {"drones", LevelManagerHandler::Drone},
-      {"helicopters", LevelManagerHandler::Helicopter},
-      {"kongs", LevelManagerHandler::Kong}};
   std::vector<Kind> kinds;
   for (const auto& [levels, file] : themes) {
     const auto at = std::find(levels->begin(), levels->end(), level);
     if (at == levels->end()) continue;
-    const auto entries = nlohmann::json::parse(ContentData(file)).at("levels");
+    const std::vector<LevelEntry> entries = ReadLevelCatalogue(ContentData(file), file);
     const auto index = std::size_t(at - levels->begin());
     if (index >= entries.size()) return kinds;
-    for (const auto& [key, kind] : kCounts)
-      if (entries[index].value(key, 0) > 0) kinds.push_back(kind);
+    for (int kind = LevelManagerHandler::Humans; kind <= LevelManagerHandler::Kong; ++kind)
+      if (entries[index].counts[std::size_t(kind)] > 0) kinds.push_back(Kind(kind));
     return kinds;
   }
   return kinds;

@@ -107,7 +107,9 @@ Legend ReadLegend(const Json& data, std::string_view name) {
   Legend legend;
   Guarded(name, "legend", [&] {
     const Json entries = data.value("legend", Json::object());
-    for (const auto& [key, value] : entries.items()) {
+    for (const auto& item : entries.items()) {
+      const std::string& key = item.key();
+      const Json& value = item.value();
       Guarded(name, "legend letter '" + key + "'", [&] {
         if (key.size() != 1 || key[0] == kOpenGround) {
           Log::Error("Map {}: the legend's '{}' is not a letter a block can have", name, key);

@@ -82,8 +82,10 @@ std::vector<CrowdAreaPlan> PlanCrowds(const Json& crowds, const std::vector<Crow
       plans.push_back(Area(block, o, blockSize, false));
   }
   for (const auto& [column, row] : o.police) {
-    const auto it = std::find_if(blocks.begin(), blocks.end(), [&](const CrowdBlock& b) {
-      return b.column == column && b.row == row;
+    // Named copies: a lambda may not capture a structured binding in every compiler we use.
+    const auto at = std::pair(column, row);
+    const auto it = std::find_if(blocks.begin(), blocks.end(), [&at](const CrowdBlock& b) {
+      return b.column == at.first && b.row == at.second;
     });
     if (it == blocks.end()) {
       Log::Error("Map {}: crowds: police at block {} of row {}, which the grid doesn't have",

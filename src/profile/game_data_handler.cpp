@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -88,11 +89,19 @@ void GameDataHandler::OnCreate() {
 }
 
 void GameDataHandler::OnDestroy() {
+  WaitForSaves();
   if (Instance == this) Instance = nullptr;
 }
 
+// The app may be killed in the background without another word: the save must be on disk first.
 void GameDataHandler::OnAppPause(bool paused) {
-  if (paused) SaveGameData();
+  if (!paused) return;
+  SaveGameData();
+  WaitForSaves();
+}
+
+bool GameDataHandler::WaitForSaves() {
+  return writer_.Wait();
 }
 
 std::vector<std::string> GameDataHandler::KeptCopies(const std::string& file, const char* kind) {
@@ -151,6 +160,7 @@ GameDataHandler::SaveFile GameDataHandler::LoadSaveFile(const std::string& path)
 }
 
 std::string GameDataHandler::getLocalGameData(const std::string& filepath) {
+  WaitForSaves();
   const SaveFile file = ReadSaveFile(filepath);
   if (file.found == SaveFile::Found::Damaged || file.found == SaveFile::Found::Unreadable)
     Log::Warn("The save file {} can't be read ({})", filepath, file.problem);
@@ -159,6 +169,8 @@ std::string GameDataHandler::getLocalGameData(const std::string& filepath) {
 
 void GameDataHandler::NoInternetLoadGameData() {
   const std::string path = GameConstants_Tessaly::LocalGameDataPath();
+  // A write under way would race the clearing of its temporary file and the reading below.
+  WaitForSaves();
   fileUnreadable_ = false;
   if (path.empty()) {
     Log::Error("There is no data folder: the game runs on a new save that is never written");
@@ -200,15 +212,17 @@ void GameDataHandler::SetLocalData(const std::string& filePath,
                                    const Stompvale::GameData& gameData) {
   if (!GameData || filePath.empty()) return;
   if (fileUnreadable_ && filePath == GameConstants_Tessaly::LocalGameDataPath()) return;
-  const std::vector<uint8_t> bytes = GameDataToFile(gameData);
   AtomicWriteOptions options;
   options.backupPath = filePath + kBackupSuffix;
-  const WriteResult result = WriteFileAtomic(filePath, bytes, options);
-  if (result.ok) {
+  writer_.Write(filePath, GameDataToFile(gameData), std::move(options));
+}
+
+void GameDataHandler::ReportWrite(const SaveWriter::Outcome& outcome) {
+  if (outcome.error.empty()) {
     toldSaveFailed_ = false;
     return;
   }
-  Log::Error("The game could not be saved: {}", result.error);
+  Log::Error("The game could not be saved: {}", outcome.error);
   if (!toldSaveFailed_) Toast(kSaveFailedToast);
   toldSaveFailed_ = true;
 }

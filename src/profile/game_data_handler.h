@@ -1,7 +1,7 @@
 #pragma once
-// The owner of the save record: loads it once at start-up, writes it to "GameData.dat" at every
-// save point (a run's end, a change of cash or dinosaurs, the app going to the background).
-// Everyone else reads and changes the record in memory only.
+// The owner of the save record: loads it once at start-up, saves it to "GameData.dat" at every
+// save point (a run's end, a change of cash or dinosaurs, the app going to the background), the
+// record serialised on the main thread and written on a worker. Everyone else uses it in memory.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "platform/engine.h"
 #include "profile/game_data.h"
+#include "profile/save_writer.h"
 
 namespace Stompvale {
 
@@ -25,17 +26,22 @@ class GameDataHandler : public Component {
   // that cannot be read stays untouched and is never written over in this run; one that was read
   // and not understood is kept aside and the backup, or else the defaults, take its place.
   void NoInternetLoadGameData();
-  // The JSON text of the record in the file; "" when there is no file or it can't be read. Leaves
-  // the file as it is.
+  // The JSON text of the record in the file, once the queued writes are in it; "" when there is
+  // no file or it can't be read. Leaves the file as it is.
   std::string getLocalGameData(const std::string& filepath);
   void InitGameData();
-  // Writes `gameData` to the file; does nothing while the handler holds no record. A failed
-  // write tells the player once and is tried again at the next save point.
+  // Serialises `gameData` and queues it for the file; does nothing while the handler holds no
+  // record. A failed write tells the player once, on the main thread in a coming frame, and is
+  // tried again at the next save point.
   void SetLocalData(const std::string& filePath, const Stompvale::GameData& gameData);
   void CheckInItSave();
-  // Writes the record to the save file now. The profile calls it whenever cash or dinosaurs
-  // change, the level when a run ends.
+  // Queues the record for the save file and returns at once. The profile calls it whenever cash
+  // or dinosaurs change, the level when a run ends.
   void SaveGameData();
+  // Blocks until the queued saves are on disk and a failure among them has been told, or until
+  // the writer's patience runs out (logged); true when nothing is left to write. Going to the
+  // background, the exit and every read of the file wait so.
+  bool WaitForSaves();
   bool CheckAllDinosUnlocked() const;
 
   void OnCreate() override;
@@ -66,11 +72,14 @@ class GameDataHandler : public Component {
   static SaveFile ReadSaveFile(const std::string& path);
   // Reads `path` for the start-up load: a damaged file is moved aside, an odd one copied aside.
   static SaveFile LoadSaveFile(const std::string& path);
+  void ReportWrite(const SaveWriter::Outcome& outcome);
 
   // The file could not be read at start: it is left alone, so nothing is written over it.
   bool fileUnreadable_ = false;
   // The player has been told that saving fails; cleared by the next good save.
   bool toldSaveFailed_ = false;
+  // Last, so that it is gone, its writes waited for and told, before what it reports to.
+  SaveWriter writer_{[this](const SaveWriter::Outcome& outcome) { ReportWrite(outcome); }};
 };
 
 }  // namespace Stompvale

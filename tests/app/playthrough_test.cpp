@@ -57,7 +57,7 @@ TEST(Playthrough, ACityLevelsHumanMissionIsMetByEatingAndStompingPeople) {
   const TempDir dir;
   std::filesystem::copy_file(std::filesystem::path(STOMPVALE_FIXTURES) / "GameData-played.dat",
                              dir / "GameData.dat");
-  // Level 4 asks for five people and two cars in two and a half minutes.
+  // Level 4 asks for five people and two cars in a minute.
   Player player(StompvaleHooks({4, 1}));
   const nlohmann::json r = Play(player, dir.Path(), 100);
   ASSERT_TRUE(r.is_object());

@@ -1,14 +1,23 @@
 // Steady play must not touch the heap: frames, timed calls, routines, tweens, pooled objects going
-// in and out of use and a running level all reuse their memory. A counting global allocator
-// checks it exactly.
+// in and out of use and a running level all reuse their memory. The malloc family replaced with a
+// counting one checks it exactly, operator new and the libraries included; three libraries' own
+// calls are counted apart and shown.
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <new>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include <link.h>
 
 #include "dinosaur/player_controller.h"
 #include "hostiles/armed_vehicles.h"
@@ -27,31 +36,105 @@
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+
+// Some libraries' own malloc calls are counted apart and shown rather than failed on: Bullet's, as
+// the physics world still makes and drops bodies, shapes and broadphase nodes when colliders come
+// and go; the GL driver's, which allocates inside draw calls and buffer uploads; and the window
+// system's, whose every reply from the display server comes in a block of its own.
+enum Apart { kBullet, kDriver, kWindowSystem, kApartKinds };
+constexpr const char* kApartNames[kApartKinds] = {"Bullet", "the GL driver", "the window system"};
+constexpr std::pair<const char*, Apart> kApartFiles[] = {
+    {"libLinearMath", kBullet}, {"libBullet", kBullet},   {"_dri.so", kDriver},
+    {"libgallium", kDriver},    {"libLLVM", kDriver},     {"libGLX_mesa", kDriver},
+    {"libX11", kWindowSystem},  {"libxcb", kWindowSystem}};
+struct CodeRange {
+  std::uintptr_t from = 0, to = 0;
+  Apart library = kBullet;
+};
+std::array<CodeRange, 16> apartCode;
+std::size_t apartRanges = 0;
+std::atomic<long> apartCalls[kApartKinds];
+
+// Notes where each library counted apart lies in memory.
+int NoteApartLibrary(dl_phdr_info* info, std::size_t, void*) {
+  const std::string_view file = info->dlpi_name ? info->dlpi_name : "";
+  for (const auto& [part, library] : kApartFiles) {
+    if (file.find(part) == std::string_view::npos || apartRanges == apartCode.size()) continue;
+    CodeRange range{UINTPTR_MAX, 0, library};
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+      const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+      if (segment.p_type != PT_LOAD) continue;
+      range.from = std::min<std::uintptr_t>(range.from, info->dlpi_addr + segment.p_vaddr);
+      range.to =
+          std::max<std::uintptr_t>(range.to, info->dlpi_addr + segment.p_vaddr + segment.p_memsz);
+    }
+    apartCode[apartRanges++] = range;
+  }
+  return 0;
+}
 }  // namespace
 
-// Under the address sanitizer its own allocator must stay in charge, so nothing is counted there.
-#ifndef __SANITIZE_ADDRESS__
+// A sanitizer's own allocator must stay in charge under it, so nothing is counted there.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define STOMPVALE_COUNT_ALLOCATIONS 1
 
-// The replacement pair hands out malloc's memory, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
+// glibc lets a program replace its allocator: these take every malloc-family call of the game, of
+// the C++ runtime's operator new and of every library, count it and hand it on to glibc's own, so
+// memory from any of them may be released by any free.
+namespace {
+void CountCall(const void* caller) {
+  if (!counting.load()) return;
+  const auto address = reinterpret_cast<std::uintptr_t>(caller);
+  for (std::size_t i = 0; i < apartRanges; ++i) {
+    if (address >= apartCode[i].from && address < apartCode[i].to) {
+      apartCalls[apartCode[i].library].fetch_add(1, std::memory_order_relaxed);
+      return;
+    }
+  }
+  allocations.fetch_add(1, std::memory_order_relaxed);
 }
-void operator delete(void* p) noexcept {
-  std::free(p);
+}  // namespace
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* p);
+
+void* malloc(std::size_t size) noexcept {
+  CountCall(__builtin_return_address(0));
+  return __libc_malloc(size);
 }
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
+void* calloc(std::size_t count, std::size_t size) noexcept {
+  CountCall(__builtin_return_address(0));
+  return __libc_calloc(count, size);
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
+// Even a shrink in place takes the allocator's lock and walks its lists, so every call counts.
+void* realloc(void* p, std::size_t size) noexcept {
+  CountCall(__builtin_return_address(0));
+  return __libc_realloc(p, size);
 }
-#pragma GCC diagnostic pop
+void free(void* p) noexcept {
+  __libc_free(p);
+}
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+  CountCall(__builtin_return_address(0));
+  return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+  CountCall(__builtin_return_address(0));
+  return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+  CountCall(__builtin_return_address(0));
+  if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
+  void* p = __libc_memalign(alignment, size);
+  if (!p) return ENOMEM;
+  *out = p;
+  return 0;
+}
+}
 #endif
 
 namespace Stompvale {
@@ -104,19 +187,75 @@ Animator& AddWalker() {
 
 class AllocationTest : public EngineTest {};
 
-// Heap allocations made over `frames` frames of steady play.
-long AllocationsIn(Engine& engine, int frames) {
+// Heap allocations made over `frames` calls of `frame` in steady play, but for the libraries'
+// counted apart, which are shown beside.
+long AllocationsOver(int frames, const std::function<void()>& frame) {
+  apartRanges = 0;
+  dl_iterate_phdr(NoteApartLibrary, nullptr);
   allocations = 0;
+  for (auto& calls : apartCalls)
+    calls = 0;
   counting = true;
   for (int i = 0; i < frames; ++i)
-    engine.Frame(kFrame);
+    frame();
   counting = false;
+  for (int kind = 0; kind < kApartKinds; ++kind) {
+    const long calls = apartCalls[kind].load();
+    if (calls > 0) std::cout << kApartNames[kind] << " allocated " << calls << " times\n";
+    ::testing::Test::RecordProperty(kApartNames[kind], int(calls));
+  }
   return allocations.load();
+}
+
+long AllocationsIn(Engine& engine, int frames) {
+  return AllocationsOver(frames, [&engine] { engine.Frame(kFrame); });
+}
+
+// Touches the heap one way each frame.
+struct HeapToucher : Component {
+  std::function<void()> touch;
+  void OnFrame() override { touch(); }
+};
+
+// Volatile pointers keep the optimiser from pairing an allocation with its release and dropping
+// both.
+void* volatile taken = nullptr;
+char* volatile made = nullptr;
+void Release(void* p) {
+  taken = p;
+  std::free(taken);
+}
+
+// The counter must see every way to the heap, or the tests of steady play prove nothing.
+TEST_F(AllocationTest, EveryWayToTheHeapIsCounted) {
+#ifndef STOMPVALE_COUNT_ALLOCATIONS
+  GTEST_SKIP() << "allocations are not counted under a sanitizer";
+#endif
+  HeapToucher& toucher = CreateObject("Toucher").AddComponent<HeapToucher>();
+  toucher.touch = [] {};
+  for (int i = 0; i < 30; ++i)
+    engine.Frame(kFrame);  // warm up: the engine's lists grow to the new component
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"malloc", [] { Release(std::malloc(24)); }},
+      {"calloc", [] { Release(std::calloc(3, 8)); }},
+      {"realloc", [] { Release(std::realloc(nullptr, 24)); }},
+      {"aligned_alloc", [] { Release(std::aligned_alloc(64, 64)); }},
+      {"operator new",
+       [] {
+         made = new char[24];
+         delete[] made;
+       }},
+      {"the C library's own", [] { Release(::strdup("a copy")); }},
+  };
+  for (const auto& [way, touch] : ways) {
+    toucher.touch = touch;
+    EXPECT_EQ(AllocationsIn(engine, 10), 10) << way;
+  }
 }
 
 TEST_F(AllocationTest, SteadyPlayAllocatesNothing) {
 #ifndef STOMPVALE_COUNT_ALLOCATIONS
-  GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+  GTEST_SKIP() << "allocations are not counted under a sanitizer";
 #endif
   Template walker{"Walker", [](GameObject& root) {
                     root.AddComponent<Walker>();
@@ -165,7 +304,7 @@ struct Gunner : Component {
 
 TEST_F(AllocationTest, PooledShotsImpactsAndWaypointsAllocateNothing) {
 #ifndef STOMPVALE_COUNT_ALLOCATIONS
-  GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+  GTEST_SKIP() << "allocations are not counted under a sanitizer";
 #endif
   Instantiate({"Pools", [](GameObject& root) {
                  Template bullet{"Bullet", [](GameObject& o) { o.AddComponent<Bullet>(); }};
@@ -191,7 +330,7 @@ class LevelAllocationTest : public LevelFixture {};
 
 TEST_F(LevelAllocationTest, ARunningLevelAllocatesNothing) {
 #ifndef STOMPVALE_COUNT_ALLOCATIONS
-  GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+  GTEST_SKIP() << "allocations are not counted under a sanitizer";
 #endif
   Play(1, false);  // the tutorial's first level: the clock ticks and the help arrow swings
   StartRun();
@@ -251,7 +390,7 @@ Fighting EnemiesFighting() {
 // bullets flying and landing: the pools and the crowd have grown in the warm-up.
 TEST_F(LevelAllocationTest, SoldiersFiringAndVehiclesChasingAllocateNothing) {
 #ifndef STOMPVALE_COUNT_ALLOCATIONS
-  GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+  GTEST_SKIP() << "allocations are not counted under a sanitizer";
 #endif
   Play(19);
   StartRun();
@@ -271,7 +410,7 @@ TEST_F(LevelAllocationTest, SoldiersFiringAndVehiclesChasingAllocateNothing) {
 // walks; every buffer has grown to its size during the warm-up.
 TEST_F(LevelAllocationTest, DrawingARunningLevelAllocatesNothing) {
 #ifndef STOMPVALE_COUNT_ALLOCATIONS
-  GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+  GTEST_SKIP() << "allocations are not counted under a sanitizer";
 #endif
   SdlWindow window;
   std::string error;
@@ -290,12 +429,7 @@ TEST_F(LevelAllocationTest, DrawingARunningLevelAllocatesNothing) {
   };
   for (int i = 0; i < 120; ++i)
     frame();
-  allocations = 0;
-  counting = true;
-  for (int i = 0; i < 300; ++i)
-    frame();
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(AllocationsOver(300, frame), 0);
   EXPECT_GT(outputs.scene->LastStats().shadowDrawCalls, 0);
 }
 

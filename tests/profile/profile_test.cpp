@@ -136,6 +136,7 @@ TEST_F(ProfileTest, DefaultsOfANewRun) {
 }
 
 GameData InTheFile(const std::string& path) {
+  if (GameDataHandler::Instance) GameDataHandler::Instance->WaitForSaves();
   std::vector<uint8_t> bytes;
   std::string error;
   EXPECT_TRUE(ReadFile(path, bytes, &error)) << error;

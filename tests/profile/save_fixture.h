@@ -69,12 +69,15 @@ class SaveFixture : public ::testing::Test {
     GameDataHandler::Instance = nullptr;
     return handler.GameData;
   }
+  // Both once the saves queued so far are on disk, as a reader after a save or a crash sees it.
   static std::vector<uint8_t> Bytes(const std::string& path) {
+    WaitForSaves();
     std::vector<uint8_t> bytes;
     ReadFile(path, bytes, nullptr);
     return bytes;
   }
   static void Put(const std::string& path, const std::vector<uint8_t>& bytes) {
+    WaitForSaves();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
@@ -82,6 +85,9 @@ class SaveFixture : public ::testing::Test {
     return Bytes(std::string(STOMPVALE_FIXTURES) + "/" + name);
   }
   GameData& Record() { return *GameDataHandler::Instance->GameData; }
+  static void WaitForSaves() {
+    if (GameDataHandler::Instance) GameDataHandler::Instance->WaitForSaves();
+  }
 
   TempDir dir;
   std::unique_ptr<StoredSettings> settings;

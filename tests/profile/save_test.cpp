@@ -51,6 +51,7 @@ class SaveTest : public SaveFixture {
     return GameDataHandler::KeptCopies(file, kind);
   }
   void FreshDir() {
+    WaitForSaves();
     fs::remove_all(dir.Path());
     fs::create_directories(dir.Path());
   }
@@ -60,6 +61,7 @@ TEST_F(SaveTest, FirstStartCreatesTheDefaultsAndWritesThem) {
   ASSERT_FALSE(fs::exists(SavePath()));
   Start();
   EXPECT_EQ(GameConstants_Tessaly::LocalGameDataPath(), SavePath());
+  WaitForSaves();
   ASSERT_TRUE(fs::exists(SavePath()));
   EXPECT_EQ(FromBytes(Bytes(SavePath())), GameData{});
   EXPECT_EQ(Record(), GameData{});
@@ -249,6 +251,7 @@ TEST_F(SaveTest, EveryLeftoverTemporaryFileIsClearedAtStart) {
   for (const std::string& leftover : leftovers)
     Put(leftover, {1});
   Start();
+  WaitForSaves();
   for (const std::string& leftover : leftovers)
     EXPECT_FALSE(fs::exists(leftover)) << leftover;
   EXPECT_TRUE(Copies(SavePath(), GameDataHandler::kUnmatchedSuffix).empty());
@@ -274,6 +277,7 @@ TEST_F(SaveTest, AWriteKilledAtAnyStepLeavesTheOldOrTheNewRecord) {
     FreshDir();
     Start();
     GlobalVaribales::Instance->AddCash(100, true);  // the old record: 100
+    GameDataHandler::Instance->WaitForSaves();
     GameData next = Record();
     next.CashPref = 200;
     AtomicWriteOptions killed;
@@ -285,6 +289,7 @@ TEST_F(SaveTest, AWriteKilledAtAnyStepLeavesTheOldOrTheNewRecord) {
     Start();
     const int cash = GlobalVaribales::Instance->GetCoins();
     EXPECT_TRUE(cash == 100 || cash == 200) << cash;
+    WaitForSaves();  // the start's own write uses the same temporary file meanwhile
     EXPECT_FALSE(fs::exists(TempPathFor(SavePath()))) << "the leftover is cleared";
     EXPECT_TRUE(Copies(SavePath(), GameDataHandler::kUnreadableSuffix).empty());
   }
@@ -312,6 +317,7 @@ TEST_F(SaveTest, AFailedSaveToastsOnceAndTheNextSavePointTriesAgain) {
 
   fs::create_directories(TempPathFor(SavePath()));
   GlobalVaribales::Instance->AddCash(1, true);
+  GameDataHandler::Instance->WaitForSaves();
   EXPECT_EQ(ToastsSaying("could not be saved"), 2) << "a new failure after a good save is told";
   fs::remove_all(TempPathFor(SavePath()));
 }

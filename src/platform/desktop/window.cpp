@@ -10,6 +10,7 @@
 #include <functional>
 #include <iostream>
 #include <span>
+#include <string>
 #include <thread>
 
 #include "platform/desktop/game_window.h"
@@ -107,6 +108,7 @@ class WindowLoop {
         saved = true;
       }
       window_.Present();
+      NoteFirstFrame();
       if (overlay_) Measure(step, MicrosBetween(drawing, Clock::now()));
       // A picture's frames go as fast as they can, except while the game waits on the network,
       // whose time is the world's.
@@ -117,6 +119,15 @@ class WindowLoop {
   }
 
  private:
+  // Each scene's first frame on the screen is logged once: the log's clock then says how long a
+  // player waited for the menu or a level, and the start-up benchmark reads it.
+  void NoteFirstFrame() {
+    const std::string& scene = engine_.ActiveScene().Name();
+    if (scene == shownScene_) return;
+    shownScene_ = scene;
+    Log::Info("{}: first frame shown", scene);
+  }
+
   void Poll(bool followFocus) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -251,6 +262,7 @@ class WindowLoop {
   std::function<bool()> waitsOnTheWorld_;
   bool quit_ = false;
   int64_t ran_ = 0;
+  std::string shownScene_;
   // Asked for by --fullscreen or the stored setting, then by F11 and the setting's changes.
   bool fullScreen_ = options_.fullscreen || StoredFullScreen();
   bool storedFullScreen_ = StoredFullScreen();

@@ -111,6 +111,11 @@ void PhysicsWorld::GatherTouches() {
       t.a = inOrder ? p0 : p1;
       t.b = inOrder ? p1 : p0;
       t.trigger = trigger;
+      // A pair's first point stands for its touch: the others cost nothing more.
+      bool seen = false;
+      for (std::size_t i = first; i < next_.size() && !seen; ++i)
+        seen = SamePair(next_[i], t);
+      if (seen) continue;
       // Bullet's normal points from body 1 toward body 0.
       const btVector3 normal = inOrder ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
       const btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
@@ -118,10 +123,7 @@ void PhysicsWorld::GatherTouches() {
       t.point = FromBt(at);
       t.normal = FromBt(normal);
       t.relativeVelocity = FromBt(inOrder ? v1 - v0 : v0 - v1);
-      bool seen = false;
-      for (std::size_t i = first; i < next_.size() && !seen; ++i)
-        seen = SamePair(next_[i], t);
-      if (!seen) next_.push_back(t);
+      next_.push_back(t);
     }
   }
   // The manifolds' order is Bullet's; the events' order is that of the pairs' entry into the world.
