@@ -74,10 +74,6 @@ int NoteApartLibrary(dl_phdr_info* info, std::size_t, void*) {
 }
 }  // namespace
 
-// A sanitizer's own allocator must stay in charge under it, so nothing is counted there.
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define STOMPVALE_COUNT_ALLOCATIONS 1
-
 // glibc lets a program replace its allocator: these take every malloc-family call of the game, of
 // the C++ runtime's operator new and of every library, count it and hand it on to glibc's own, so
 // memory from any of them may be released by any free.
@@ -135,7 +131,6 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept
   return 0;
 }
 }
-#endif
 
 namespace Stompvale {
 namespace {
@@ -228,9 +223,6 @@ void Release(void* p) {
 
 // The counter must see every way to the heap, or the tests of steady play prove nothing.
 TEST_F(AllocationTest, EveryWayToTheHeapIsCounted) {
-#ifndef STOMPVALE_COUNT_ALLOCATIONS
-  GTEST_SKIP() << "allocations are not counted under a sanitizer";
-#endif
   HeapToucher& toucher = CreateObject("Toucher").AddComponent<HeapToucher>();
   toucher.touch = [] {};
   for (int i = 0; i < 30; ++i)
@@ -254,9 +246,6 @@ TEST_F(AllocationTest, EveryWayToTheHeapIsCounted) {
 }
 
 TEST_F(AllocationTest, SteadyPlayAllocatesNothing) {
-#ifndef STOMPVALE_COUNT_ALLOCATIONS
-  GTEST_SKIP() << "allocations are not counted under a sanitizer";
-#endif
   Template walker{"Walker", [](GameObject& root) {
                     root.AddComponent<Walker>();
                     CreateObject("Body", &root.Tf()).AddComponent<Walker>();
@@ -303,9 +292,6 @@ struct Gunner : Component {
 };
 
 TEST_F(AllocationTest, PooledShotsImpactsAndWaypointsAllocateNothing) {
-#ifndef STOMPVALE_COUNT_ALLOCATIONS
-  GTEST_SKIP() << "allocations are not counted under a sanitizer";
-#endif
   Instantiate({"Pools", [](GameObject& root) {
                  Template bullet{"Bullet", [](GameObject& o) { o.AddComponent<Bullet>(); }};
                  Template impact{"Impact", [](GameObject& o) {
@@ -329,9 +315,6 @@ TEST_F(AllocationTest, PooledShotsImpactsAndWaypointsAllocateNothing) {
 class LevelAllocationTest : public LevelFixture {};
 
 TEST_F(LevelAllocationTest, ARunningLevelAllocatesNothing) {
-#ifndef STOMPVALE_COUNT_ALLOCATIONS
-  GTEST_SKIP() << "allocations are not counted under a sanitizer";
-#endif
   Play(1, false);  // the tutorial's first level: the clock ticks and the help arrow swings
   StartRun();
   Seconds(2);
@@ -389,9 +372,6 @@ Fighting EnemiesFighting() {
 // Soldiers, jeeps and tanks spawned, marching and driving on the dinosaur and firing at it, their
 // bullets flying and landing: the pools and the crowd have grown in the warm-up.
 TEST_F(LevelAllocationTest, SoldiersFiringAndVehiclesChasingAllocateNothing) {
-#ifndef STOMPVALE_COUNT_ALLOCATIONS
-  GTEST_SKIP() << "allocations are not counted under a sanitizer";
-#endif
   Play(19);
   StartRun();
   // It stands and takes the fire: a death would open the revive page mid-count.
@@ -409,9 +389,6 @@ TEST_F(LevelAllocationTest, SoldiersFiringAndVehiclesChasingAllocateNothing) {
 // The window's half of a frame: the world with its shadows and the HUD, drawn as the dinosaur
 // walks; every buffer has grown to its size during the warm-up.
 TEST_F(LevelAllocationTest, DrawingARunningLevelAllocatesNothing) {
-#ifndef STOMPVALE_COUNT_ALLOCATIONS
-  GTEST_SKIP() << "allocations are not counted under a sanitizer";
-#endif
   SdlWindow window;
   std::string error;
   if (!window.Open(false, true, error)) GTEST_SKIP() << error;
