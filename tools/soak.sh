@@ -158,12 +158,13 @@ soak_run() {
     unlockedBefore=$unlocked
   fi
 
-  # Within the run: the last sample against the highest of its first third.
+  # Within the run: the last sample against the highest of its first third. A run from the menu
+  # builds its level partway through, so only the check across runs holds for it.
   local n=${#samples[@]} early=0 i
   for ((i = 0; i < n / 3; ++i)); do
     ((samples[i] > early)) && early=${samples[i]}
   done
-  if ((n >= 9 && samples[n - 1] - early > kGrowWithinMb * 1024)); then
+  if [ "$level" != menu ] && ((n >= 9 && samples[n - 1] - early > kGrowWithinMb * 1024)); then
     fail "resident size grew from $((early / 1024)) to $((samples[n - 1] / 1024)) MB in the run"
   fi
   # Across runs: the same start must not need more memory as the data folder ages.
